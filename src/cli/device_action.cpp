@@ -5,9 +5,9 @@
 #include <set>
 
 #include "cli/arguments.h"
-#include "cli/device_search.h"
 #include "cli/exit_codes.h"
 #include "cli/interruption.h"
+#include "core/operations/fresh_search.h"
 #include "core/protocol/address_text.h"
 #include "core/rules/device_list.h"
 
@@ -50,8 +50,9 @@ std::optional<FoundDevices> FindNamedDevices(const GlobalOptions& global,
     }
     const auto limit =
         std::chrono::milliseconds(static_cast<int64_t>(options.timeout_seconds * 1000));
-    DeviceLookup lookup =
-        FindDevices(devices.session->engine(), devices.session->store(), options.macs, limit);
+    core::DeviceLookup lookup =
+        core::FindStoredDevices(InterruptionToken(), devices.session->engine(),
+                                devices.session->store(), options.macs, limit);
     if (Interrupted()) {
         exit_code = kExitInterrupted;
         return std::nullopt;
@@ -61,7 +62,7 @@ std::optional<FoundDevices> FindNamedDevices(const GlobalOptions& global,
         for (const auto& record : lookup.found)
             results.push_back({core::RecordMac(record), core::IpBytesToText(record.ip),
                                DeviceOutcome::kNotSent, "another named device was not found"});
-        for (const MissingDevice& missing : lookup.missing)
+        for (const core::MissingDevice& missing : lookup.missing)
             results.push_back({missing.mac,
                                {},
                                DeviceOutcome::kNotFound,

@@ -7,9 +7,9 @@
 
 #include "cli/commands.h"
 #include "cli/device_listing.h"
-#include "cli/device_search.h"
 #include "cli/exit_codes.h"
 #include "cli/interruption.h"
+#include "core/operations/fresh_search.h"
 
 namespace brelvo::cli {
 
@@ -27,7 +27,8 @@ int RunDiscover(const GlobalOptions& global, const DiscoverOptions& options) {
     const auto session = CliSession::Start(global);
     if (!session)
         return kExitEnvironment;
-    SearchUntil(session->engine(), std::chrono::seconds(options.seconds), [] { return false; });
+    core::SearchUntil(InterruptionToken(), session->engine(), std::chrono::seconds(options.seconds),
+                      [] { return false; });
     if (Interrupted())
         return kExitInterrupted;
 

@@ -14,7 +14,7 @@
 int main(int argc, char** argv) {
     using namespace brelvo::cli;
     brelvo::core::LoadLanguage(brelvo::core::GetProgramFolder());
-    InstallInterruptionHandlers();
+    const InterruptionWatch interruptions;
 
     CLI::App app("Finds the wireless devices on the local network and changes their settings.",
                  "brelvo-cli");

@@ -1,42 +1,24 @@
-// Sending a batch of requests with retransmission and telling, per device, whether it answered.
-//
-// The engine keeps a request until its answer arrives or its repeats run out; once it no
-// longer waits, the engine tells which of the two it was.
+// Sending a plan through the operations layer and telling, per device, how it ended, in the
+// tool's own words.
 #pragma once
 
-#include <chrono>
-#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "cli/cli_session.h"
 #include "cli/device_results.h"
-#include "core/engine/device_engine.h"
-#include "core/protocol/device_record.h"
-#include "core/rules/planned_request.h"
-#include "core/support/settings.h"
+#include "core/operations/send_plan.h"
 
 namespace brelvo::cli {
 
-using Clock = std::chrono::steady_clock;
+// The line of one sent request; `detail` is shown beside an acknowledged one.
+DeviceResult ResultLineOf(const core::SendResult& sent, std::string detail);
 
-// How long after its first send the engine gives an unanswered request up, at the earliest.
-std::chrono::milliseconds GiveUpDelay(const core::TransportSettings& settings);
-
-struct PlannedSend {
-    core::device_target target{};
-    core::PlannedRequest request;
-    // For an addressing request: announced to the engine (NoteNewIp) just before it is sent.
-    std::string new_ip;
-    // Waited before this request goes out (the devices with a bridged station go first).
-    std::chrono::milliseconds pause_before{0};
-    std::string detail;  // shown beside the device's outcome
-};
-
-// Sends every request in order and waits until each is answered or given up. One result per
-// request, in the same order: acknowledged, no answer, or unreachable.
-std::vector<DeviceResult> SendAndWait(core::DeviceEngine& engine,
-                                      const core::TransportSettings& settings,
-                                      std::span<const PlannedSend> plan);
+// Sends every request in order and waits until each is answered or given up, or the run is
+// interrupted. One result per request, in the same order; `details` (empty, or one per
+// request) are shown beside them.
+std::vector<DeviceResult> SendAndWait(CliSession& session, std::span<const core::PlannedSend> plan,
+                                      std::span<const std::string> details = {});
 
 }  // namespace brelvo::cli

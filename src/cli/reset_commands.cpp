@@ -6,28 +6,13 @@
 #include "cli/commands.h"
 #include "cli/device_action.h"
 #include "cli/exit_codes.h"
-#include "core/protocol/value_texts.h"
-#include "core/rules/reset_actions.h"
+#include "cli/request_sending.h"
+#include "core/operations/reset_job.h"
+#include "core/protocol/address_text.h"
 
 namespace brelvo::cli {
 
 namespace {
-
-std::vector<PlannedSend> PlanResets(const core::ResetPageSettings& settings,
-                                    const core::ResetSendOrder& order) {
-    std::vector<PlannedSend> plan;
-    auto add = [&](const core::device_target& target, std::chrono::milliseconds pause,
-                   std::string detail) {
-        plan.push_back({target, {settings.message, {}}, {}, pause, std::move(detail)});
-    };
-    for (const auto& target : order.first)
-        add(target, {}, "has a bridged station");
-    for (const auto& target : order.rest) {
-        const bool after_pause = plan.size() == order.first.size() && !order.first.empty();
-        add(target, after_pause ? core::kBridgedFirstPause : std::chrono::milliseconds{0}, {});
-    }
-    return plan;
-}
 
 int RunReset(core::ResetKind kind, const GlobalOptions& global, const TargetOptions& options) {
     int exit_code = kExitSuccess;
@@ -40,22 +25,13 @@ int RunReset(core::ResetKind kind, const GlobalOptions& global, const TargetOpti
         return ReportRuleFailure(selection.failure());
 
     core::DeviceStore& store = devices->session->store();
-    const core::ResetPageSettings& settings = core::ResetSettingsOf(kind);
-    const core::ResetSendOrder order = core::BridgedFirstOrder(
-        selection.output(), [&](std::string_view mac) { return store.HasBridgedStation(mac); });
-    std::vector<DeviceResult> results = SendAndWait(
-        devices->session->engine(), devices->session->transport(), PlanResets(settings, order));
-    // The answer's result byte decides the stored status; any other status means the device
-    // declined.
-    for (DeviceResult& result : results) {
-        if (result.outcome != DeviceOutcome::kAcknowledged)
-            continue;
-        if (store.GetDeviceStatus(result.mac) != settings.waiting_status) {
-            result.outcome = DeviceOutcome::kRefused;
-            result.detail = "answered with a failure result";
-        }
+    const std::vector<core::PlannedSend> plan = core::PlanReset(kind, selection.output(), store);
+    std::vector<std::string> details;
+    for (const core::PlannedSend& send : plan) {
+        details.push_back(
+            store.HasBridgedStation(core::TargetMac(send.target)) ? "has a bridged station" : "");
     }
-    return FinishWithResults(results);
+    return FinishWithResults(SendAndWait(*devices->session, plan, details));
 }
 
 void AddResetCommand(CLI::App& app, CommandSet& commands, const GlobalOptions& global,

@@ -2,6 +2,7 @@
 // the rules of the status page's Set IP pop-up.
 #include <algorithm>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@
 #include "cli/commands.h"
 #include "cli/device_action.h"
 #include "cli/exit_codes.h"
+#include "cli/request_sending.h"
+#include "core/operations/batch_plans.h"
 #include "core/protocol/address_text.h"
 #include "core/protocol/packet.h"
 #include "core/rules/ip_range.h"
@@ -35,9 +38,20 @@ std::u16string OptionOr(const std::optional<std::string>& given, const uint8_t (
     return core::Utf8ToUtf16(given ? *given : core::IpBytesToText(current));
 }
 
-std::vector<std::string> StoredIpsOutside(core::DeviceStore& store,
-                                          std::span<const core::device_target> selection) {
-    std::vector<std::string> others = store.GetAllIp().value_or(std::vector<std::string>{});
+// The addresses of every device known now: stored, or only found so far. The named devices
+// are found once they report, and a device that has only answered the search by then holds
+// its address as much as a stored one.
+std::vector<std::string> KnownIps(CliSession& session) {
+    std::vector<std::string> ips = session.store().GetAllIp().value_or(std::vector<std::string>{});
+    for (const core::ap_info_stu& found :
+         session.engine().ListFoundDevices(std::numeric_limits<std::size_t>::max(), ""))
+        ips.push_back(core::IpBytesToText(found.ip));
+    return ips;
+}
+
+std::vector<std::string> KnownIpsOutside(CliSession& session,
+                                         std::span<const core::device_target> selection) {
+    std::vector<std::string> others = KnownIps(session);
     std::erase_if(others, [&](const std::string& ip) {
         return std::any_of(selection.begin(), selection.end(),
                            [&](const auto& target) { return core::TargetIp(target) == ip; });
@@ -69,7 +83,6 @@ int RunSetIp(const GlobalOptions& global, const SetIpOptions& options) {
     auto devices = FindNamedDevices(global, options.target, exit_code);
     if (!devices)
         return exit_code;
-    core::DeviceStore& store = devices->session->store();
     const std::vector<core::DeviceRowTexts> rows = TickedRowsOf(devices->records);
     const auto selection = core::SelectDevices(rows);
     if (!selection)
@@ -89,10 +102,9 @@ int RunSetIp(const GlobalOptions& global, const SetIpOptions& options) {
     if (const auto failure = core::CheckIpSettings(input))
         return ReportRuleFailure(*failure);
     if (targets.size() == 1) {
-        const std::vector<std::string> stored_ips =
-            store.GetAllIp().value_or(std::vector<std::string>{});
+        const std::vector<std::string> known_ips = KnownIps(*devices->session);
         const auto current = core::IpTextToBytes(core::TargetIp(targets.front()));
-        if (const auto failure = core::CheckAddressNotInUse(input.address, current, stored_ips))
+        if (const auto failure = core::CheckAddressNotInUse(input.address, current, known_ips))
             return ReportRuleFailure(*failure);
     }
 
@@ -111,7 +123,7 @@ int RunSetIp(const GlobalOptions& global, const SetIpOptions& options) {
     if (targets.size() > 1) {
         // A device outside the selection keeps its address; giving it to another device as
         // well would put two devices on one address.
-        const std::vector<std::string> others = StoredIpsOutside(store, targets);
+        const std::vector<std::string> others = KnownIpsOutside(*devices->session, targets);
         for (const core::AddressChange& change : changes) {
             const auto current = core::IpTextToBytes(core::TargetIp(change.target));
             if (auto failure =
@@ -122,17 +134,11 @@ int RunSetIp(const GlobalOptions& global, const SetIpOptions& options) {
         }
     }
 
-    core::CDeviceComm& engine = devices->session->engine();
-    std::vector<PlannedSend> plan;
-    for (const core::AddressChange& change : changes) {
-        const PlannedSend send{change.target,
-                               {core::kMsgSetIp, core::PayloadOf(change.payload)},
-                               change.new_ip,
-                               {},
-                               "new address " + change.new_ip};
-        plan.push_back(send);
-    }
-    return FinishWithResults(SendAndWait(engine, devices->session->transport(), plan));
+    std::vector<std::string> details;
+    for (const core::AddressChange& change : changes)
+        details.push_back("new address " + change.new_ip);
+    return FinishWithResults(
+        SendAndWait(*devices->session, core::PlanAddressChanges(changes), details));
 }
 
 }  // namespace

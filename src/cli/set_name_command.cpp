@@ -5,6 +5,8 @@
 #include "cli/commands.h"
 #include "cli/device_action.h"
 #include "cli/exit_codes.h"
+#include "cli/request_sending.h"
+#include "core/operations/batch_plans.h"
 #include "core/protocol/address_text.h"
 #include "core/protocol/packet.h"
 #include "core/protocol/value_texts.h"
@@ -40,11 +42,8 @@ int RunSetName(const GlobalOptions& global, const SetNameOptions& options) {
                                      "already named so; nothing sent"};
         return FinishWithResults(std::span(&unchanged, 1));
     }
-    const core::name_block block = core::MakeNameBlock(new_name);
-    const PlannedSend send{target, {core::kMsgSetName, core::PayloadOf(block)}, {}, {}, {}};
-    const auto results =
-        SendAndWait(devices->session->engine(), devices->session->transport(), std::span(&send, 1));
-    return FinishWithResults(results);
+    const auto plan = core::PlanRename(target, core::MakeNameBlock(new_name));
+    return FinishWithResults(SendAndWait(*devices->session, plan));
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "cli/commands.h"
 #include "cli/device_action.h"
 #include "cli/exit_codes.h"
+#include "cli/request_sending.h"
+#include "core/operations/batch_plans.h"
 #include "core/protocol/address_text.h"
 #include "core/protocol/value_texts.h"
 #include "core/rules/switch_settings.h"
@@ -45,11 +47,8 @@ int RunSwitch(core::SwitchKind kind, const GlobalOptions& global, const SwitchOp
         popup.ChooseDisable();
     const core::PlannedRequest request = popup.Request();
 
-    std::vector<PlannedSend> plan;
-    for (const auto& target : selection.output())
-        plan.push_back({target, request, {}, {}, {}});
     const std::vector<DeviceResult> sent =
-        SendAndWait(devices->session->engine(), devices->session->transport(), plan);
+        SendAndWait(*devices->session, core::PlanSameRequest(selection.output(), request));
 
     // Every named device in the order named: the sent ones with their outcome, the others
     // as left out.

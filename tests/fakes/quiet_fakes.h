@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/engine/change_signal.h"
 #include "core/engine/device_engine.h"
 #include "core/store/device_store.h"
 
@@ -49,6 +50,7 @@ public:
     std::optional<std::string> FindBridgePeer(std::string_view) override { return std::nullopt; }
 };
 
+// Nothing it sends is ever waited for; a fake that scripts answers tells `changes` about them.
 class QuietDeviceEngine : public core::DeviceEngine {
 public:
     void SearchDevices() override {}
@@ -57,6 +59,11 @@ public:
         return false;
     }
     bool IsPending(std::string_view, uint16_t) override { return false; }
+    core::RequestOutcome OutcomeOf(std::string_view, uint16_t) override { return {}; }
+    uint64_t ChangeCount() const override { return changes.Count(); }
+    uint64_t AwaitChange(uint64_t seen, Clock::time_point deadline, std::stop_token stop) override {
+        return changes.AwaitChange(seen, deadline, stop);
+    }
     std::vector<core::LocalAdapter> GetAdapters() override { return {}; }
     void RefreshCaptureDevices() override {}
     void SendLeaveToFound() override {}
@@ -67,6 +74,8 @@ public:
     }
     void NoteNewIp(std::string_view, std::string_view, std::string_view) override {}
     bool SurveyComplete() const override { return false; }
+
+    core::ChangeSignal changes;
 };
 
 }  // namespace brelvo::test

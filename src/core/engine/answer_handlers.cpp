@@ -40,14 +40,18 @@ void HandleSurveyPacket(HandlerContext& context, const ReceivedDatagram& datagra
 
 namespace {
 
+// A missing result byte reads as zero, as in the zero-filled receive buffer.
+uint8_t ResultByteOf(const ReceivedDatagram& datagram) {
+    const auto payload = PayloadOf(datagram.view());
+    return payload.empty() ? 0 : payload[0];
+}
+
 void ApplyAnswer(HandlerContext& context, const ReceivedDatagram& datagram,
                  const ParsedHeader& header, const std::string& sender, const std::string& mac) {
     const RequestKind* kind = FindRequest(header.message);
     if (kind == nullptr)
         return;
-    const auto payload = PayloadOf(datagram.view());
-    // A missing result byte reads as zero, as in the zero-filled receive buffer.
-    const uint8_t result = payload.empty() ? 0 : payload[0];
+    const uint8_t result = ResultByteOf(datagram);
     switch (kind->effect) {
         case AnswerEffect::kReport:
             HandleDeviceReport(context, datagram);
@@ -81,7 +85,8 @@ void HandleAnswer(HandlerContext& context, const ReceivedDatagram& datagram) {
     ApplyAnswer(context, datagram, *header, sender, mac);
     // Only now is the request answered: whoever waits on it finds its effect already stored.
     if (header->message != kMsgSiteSurvey && header->message != kMsgLeave)
-        context.pending.Acknowledge(sender, mac, header->message);
+        context.pending.Acknowledge(sender, mac, header->message, ResultByteOf(datagram));
+    context.changes.Notify();
 }
 
 }  // namespace brelvo::core

@@ -43,12 +43,15 @@ CDeviceComm::CDeviceComm(DeviceStore& store, std::unique_ptr<AdapterSource> adap
       sender_(sender ? std::move(sender) : MakeUdpDatagramSender()),
       frames_(frames ? std::move(frames) : MakePcapFrameSender()),
       options_(options),
-      context_{table_, pending_, store_,
+      context_{table_,
+               pending_,
+               store_,
                [this](std::string_view ip, uint16_t message, std::span<const uint8_t> payload,
                       std::string_view mac, bool retransmit) {
                    return SendRequest(ip, message, payload, mac, retransmit);
                },
-               survey_complete_} {}
+               survey_complete_,
+               changes_} {}
 
 CDeviceComm::~CDeviceComm() {
     Stop();
@@ -165,8 +168,11 @@ void CDeviceComm::MonitorLoop(std::stop_token stop) {
 }
 
 void CDeviceComm::ExpireSilentDevices() {
-    for (const std::string& mac : table_.Expire())
+    const std::vector<std::string> expired = table_.Expire();
+    for (const std::string& mac : expired)
         store_.DeleteDevice(mac);
+    if (!expired.empty())
+        changes_.Notify();
 }
 
 void CDeviceComm::HandleSearchAnswerDatagram(const ReceivedDatagram& datagram) {
@@ -219,12 +225,8 @@ bool CDeviceComm::IsPending(std::string_view device_mac, uint16_t message) {
     return pending_.IsPending(device_mac, message);
 }
 
-bool CDeviceComm::WasGivenUp(std::string_view device_mac, uint16_t message) {
-    return pending_.WasGivenUp(device_mac, message);
-}
-
-bool CDeviceComm::WaitForAnswers(std::string_view device_mac, std::chrono::milliseconds timeout) {
-    return pending_.WaitUntilSettled(device_mac, timeout);
+RequestOutcome CDeviceComm::OutcomeOf(std::string_view device_mac, uint16_t message) {
+    return pending_.OutcomeOf(device_mac, message);
 }
 
 std::vector<LocalAdapter> CDeviceComm::GetAdapters() {

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/engine/change_signal.h"
 #include "core/engine/device_engine.h"
 #include "core/engine/engine_io.h"
 #include "core/engine/handler_context.h"
@@ -59,8 +60,11 @@ public:
     bool SendRequest(std::string_view device_ip, uint16_t message, std::span<const uint8_t> payload,
                      std::string_view device_mac, bool retransmit) override;
     bool IsPending(std::string_view device_mac, uint16_t message) override;
-    bool WasGivenUp(std::string_view device_mac, uint16_t message) override;
-    bool WaitForAnswers(std::string_view device_mac, std::chrono::milliseconds timeout) override;
+    RequestOutcome OutcomeOf(std::string_view device_mac, uint16_t message) override;
+    uint64_t ChangeCount() const override { return changes_.Count(); }
+    uint64_t AwaitChange(uint64_t seen, Clock::time_point deadline, std::stop_token stop) override {
+        return changes_.AwaitChange(seen, deadline, stop);
+    }
     std::vector<LocalAdapter> GetAdapters() override;
     void RefreshCaptureDevices() override;
 
@@ -110,7 +114,8 @@ private:
     std::atomic<int> retransmission_interval_ms_{2000};
 
     OnlineTable table_;
-    PendingRequests pending_;
+    ChangeSignal changes_;
+    PendingRequests pending_{[this] { changes_.Notify(); }};
     std::atomic<bool> survey_complete_{false};
     HandlerContext context_;
 

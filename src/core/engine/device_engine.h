@@ -6,11 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
+#include "core/engine/request_outcome.h"
 #include "core/protocol/address_text.h"
 #include "core/protocol/device_record.h"
 
@@ -33,6 +34,8 @@ struct LocalAdapter {
 
 class DeviceEngine {
 public:
+    using Clock = std::chrono::steady_clock;
+
     virtual ~DeviceEngine() = default;
 
     // Sends the search: per local subnet an ARP announcement and message 1 to the subnet's
@@ -51,16 +54,24 @@ public:
 
     // True when the last request of this number to this device was repeated until its tries ran
     // out and never answered; with IsPending false and this false, it was answered.
-    virtual bool WasGivenUp(std::string_view device_mac, uint16_t message) {
-        (void)device_mac;
-        (void)message;
-        return false;
+    bool WasGivenUp(std::string_view device_mac, uint16_t message) {
+        return OutcomeOf(device_mac, message).state == RequestState::kGivenUp;
     }
 
+    // How the last request of this number to this device ended, with its result byte.
+    virtual RequestOutcome OutcomeOf(std::string_view device_mac, uint16_t message) = 0;
+
+    // A count that grows whenever the engine stored or learnt something a job may wait for:
+    // a report, an answer, a given-up request, a survey packet, a found or expired device.
+    virtual uint64_t ChangeCount() const = 0;
+    // Sleeps until the count differs from `seen`, the deadline passes or `stop` is requested;
+    // the count then. Jobs wait on this instead of polling.
+    virtual uint64_t AwaitChange(uint64_t seen, Clock::time_point deadline,
+                                 std::stop_token stop) = 0;
+
     // Waits until no request to this device waits for its answer any more (each one answered
-    // or given up), at most `timeout`; true when none waits. Callers that only poll IsPending
-    // need not override it.
-    virtual bool WaitForAnswers(std::string_view device_mac, std::chrono::milliseconds timeout);
+    // or given up), at most `timeout`; true when none waits.
+    bool WaitForAnswers(std::string_view device_mac, std::chrono::milliseconds timeout);
 
     virtual std::vector<LocalAdapter> GetAdapters() = 0;
     virtual void RefreshCaptureDevices() = 0;
@@ -79,20 +90,5 @@ public:
     // True once the last packet of a site-survey answer arrived; cleared by sending message 6.
     virtual bool SurveyComplete() const = 0;
 };
-
-inline bool DeviceEngine::WaitForAnswers(std::string_view device_mac,
-                                         std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        bool waiting = false;
-        for (uint16_t message = 1; message <= 19 && !waiting; ++message)
-            waiting = IsPending(device_mac, message);
-        if (!waiting)
-            return true;
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
 
 }  // namespace brelvo::core

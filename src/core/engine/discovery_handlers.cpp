@@ -37,6 +37,7 @@ void HandleSearchAnswer(HandlerContext& context, const ReceivedDatagram& datagra
     context.send(sender, kMsgSearch, {}, mac, false);
     if (report_needed)
         context.send(sender, kMsgReport, {}, mac, true);
+    context.changes.Notify();
 }
 
 void HandleHeartbeat(HandlerContext& context, const ReceivedDatagram& datagram) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string_view>
 
+#include "core/engine/change_signal.h"
 #include "core/engine/online_table.h"
 #include "core/engine/pending_requests.h"
 #include "core/engine/received_datagram.h"
@@ -25,6 +26,8 @@ struct HandlerContext {
     DeviceStore& store;
     SendToDevice send;
     std::atomic<bool>& survey_complete;
+    // Told after every datagram that changed what a waiting job may look for.
+    ChangeSignal& changes;
 };
 
 // Message 1 on port 9785.

@@ -18,8 +18,9 @@ PendingRequests::Ticket PendingRequests::Add(std::string_view address, uint16_t 
     {
         std::lock_guard lock(mutex_);
         ticket = request.ticket = next_ticket_++;
-        std::erase_if(given_up_,
-                      [&](const GivenUp& g) { return g.mac == mac && g.message == message; });
+        std::erase_if(settled_requests_, [&](const SettledRequest& s) {
+            return s.mac == mac && s.message == message;
+        });
         requests_.push_back(std::move(request));
     }
     changed_.notify_all();
@@ -34,8 +35,8 @@ void PendingRequests::Withdraw(Ticket ticket) {
     changed_.notify_all();
 }
 
-bool PendingRequests::Acknowledge(std::string_view address, std::string_view mac,
-                                  uint16_t message) {
+bool PendingRequests::Acknowledge(std::string_view address, std::string_view mac, uint16_t message,
+                                  uint8_t result) {
     bool removed = false;
     {
         std::lock_guard lock(mutex_);
@@ -45,11 +46,28 @@ bool PendingRequests::Acknowledge(std::string_view address, std::string_view mac
         if (it != requests_.end()) {
             requests_.erase(it);
             removed = true;
+            NoteSettledLocked(mac, message, {RequestState::kAnswered, result});
         }
     }
-    if (removed)
+    if (removed) {
         changed_.notify_all();
+        TellSettled();
+    }
     return removed;
+}
+
+void PendingRequests::NoteSettledLocked(std::string_view mac, uint16_t message,
+                                        RequestOutcome outcome) {
+    std::erase_if(settled_requests_,
+                  [&](const SettledRequest& s) { return s.mac == mac && s.message == message; });
+    if (settled_requests_.size() >= kSettledKept)
+        settled_requests_.erase(settled_requests_.begin());
+    settled_requests_.push_back({std::string(mac), message, outcome});
+}
+
+void PendingRequests::TellSettled() const {
+    if (settled_)
+        settled_();
 }
 
 bool PendingRequests::IsPending(std::string_view mac, uint16_t message) const {
@@ -59,9 +77,18 @@ bool PendingRequests::IsPending(std::string_view mac, uint16_t message) const {
 }
 
 bool PendingRequests::WasGivenUp(std::string_view mac, uint16_t message) const {
+    return OutcomeOf(mac, message).state == RequestState::kGivenUp;
+}
+
+RequestOutcome PendingRequests::OutcomeOf(std::string_view mac, uint16_t message) const {
     std::lock_guard lock(mutex_);
-    return std::any_of(given_up_.begin(), given_up_.end(),
-                       [&](const GivenUp& g) { return g.mac == mac && g.message == message; });
+    if (std::any_of(requests_.begin(), requests_.end(),
+                    [&](const Request& r) { return r.mac == mac && r.message == message; }))
+        return {RequestState::kWaiting, 0};
+    const auto settled =
+        std::find_if(settled_requests_.rbegin(), settled_requests_.rend(),
+                     [&](const SettledRequest& s) { return s.mac == mac && s.message == message; });
+    return settled == settled_requests_.rend() ? RequestOutcome{} : settled->outcome;
 }
 
 bool PendingRequests::AnyPendingFor(std::string_view mac) const {
@@ -86,22 +113,25 @@ bool PendingRequests::WaitUntilSettled(std::string_view mac,
 
 void PendingRequests::RunDue(Clock::time_point now, std::chrono::milliseconds interval,
                              const Resend& resend) {
+    bool gave_up = false;
     {
         std::lock_guard lock(mutex_);
-        RunDueLocked(now, interval, resend);
+        gave_up = RunDueLocked(now, interval, resend);
     }
     changed_.notify_all();
+    if (gave_up)
+        TellSettled();
 }
 
-void PendingRequests::RunDueLocked(Clock::time_point now, std::chrono::milliseconds interval,
+bool PendingRequests::RunDueLocked(Clock::time_point now, std::chrono::milliseconds interval,
                                    const Resend& resend) {
+    bool gave_up = false;
     std::erase_if(requests_, [&](Request& request) {
         if (request.due > now)
             return false;
         if (request.remaining < 1) {
-            if (given_up_.size() >= kGivenUpKept)
-                given_up_.erase(given_up_.begin());
-            given_up_.push_back({request.mac, request.message});
+            NoteSettledLocked(request.mac, request.message, {RequestState::kGivenUp, 0});
+            gave_up = true;
             return true;
         }
         --request.remaining;
@@ -109,6 +139,7 @@ void PendingRequests::RunDueLocked(Clock::time_point now, std::chrono::milliseco
         request.due = now + interval;
         return false;
     });
+    return gave_up;
 }
 
 void PendingRequests::RunRetransmitter(std::stop_token stop, std::chrono::milliseconds interval,
@@ -126,9 +157,11 @@ void PendingRequests::RunRetransmitter(std::stop_token stop, std::chrono::millis
         // Requests added meanwhile fall due after this one (same interval, later start), so
         // waiting for the earliest is enough.
         if (changed_.wait_until(lock, stop, next, [&] { return Clock::now() >= next; })) {
-            RunDueLocked(Clock::now(), interval, resend);
+            const bool gave_up = RunDueLocked(Clock::now(), interval, resend);
             lock.unlock();
             changed_.notify_all();
+            if (gave_up)
+                TellSettled();
             lock.lock();
         }
     }

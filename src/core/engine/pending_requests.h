@@ -12,7 +12,10 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "core/engine/request_outcome.h"
 
 namespace brelvo::core {
 
@@ -33,6 +36,10 @@ public:
 
     // Sends one repeat; runs with the list's mutex held.
     using Resend = std::function<void(const Request&)>;
+    // Told, without the list's mutex held, that a request was answered or given up.
+    using Settled = std::function<void()>;
+
+    explicit PendingRequests(Settled settled = {}) : settled_(std::move(settled)) {}
 
     // Registers a request; the ticket lets the sender withdraw it when no send went out. A new
     // request of a number to a device clears the record of an earlier one given up.
@@ -40,13 +47,17 @@ public:
                std::string_view mac, int tries, std::chrono::milliseconds interval);
     void Withdraw(Ticket ticket);
 
-    // Removes the first request of this number to this device at this address; true when one
-    // was waiting.
-    bool Acknowledge(std::string_view address, std::string_view mac, uint16_t message);
+    // Removes the first request of this number to this device at this address and keeps the
+    // answer's result byte as its outcome; true when one was waiting.
+    bool Acknowledge(std::string_view address, std::string_view mac, uint16_t message,
+                     uint8_t result = 0);
 
     bool IsPending(std::string_view mac, uint16_t message) const;
     // True when the last request of this number to this device ran out of tries unanswered.
     bool WasGivenUp(std::string_view mac, uint16_t message) const;
+    // Waiting while one such request waits; else how the last one ended (answered when the list
+    // no longer remembers it).
+    RequestOutcome OutcomeOf(std::string_view mac, uint16_t message) const;
     bool AnyPendingFor(std::string_view mac) const;
     std::size_t size() const;
 
@@ -63,22 +74,27 @@ public:
                           const Resend& resend);
 
 private:
-    void RunDueLocked(Clock::time_point now, std::chrono::milliseconds interval,
+    // True when a request was given up.
+    bool RunDueLocked(Clock::time_point now, std::chrono::milliseconds interval,
                       const Resend& resend);
+    void NoteSettledLocked(std::string_view mac, uint16_t message, RequestOutcome outcome);
+    void TellSettled() const;
 
     mutable std::mutex mutex_;
     mutable std::condition_variable_any changed_;
     std::vector<Request> requests_;
     Ticket next_ticket_ = 1;
 
-    // Requests dropped without an answer, newest last; bounded, since a caller that wants to
-    // know asks soon after the give-up.
-    struct GivenUp {
+    // How the last requests ended, newest last; bounded, since a caller that wants to know asks
+    // soon after the end.
+    struct SettledRequest {
         std::string mac;
         uint16_t message = 0;
+        RequestOutcome outcome;
     };
-    static constexpr std::size_t kGivenUpKept = 4096;
-    std::vector<GivenUp> given_up_;
+    static constexpr std::size_t kSettledKept = 4096;
+    std::vector<SettledRequest> settled_requests_;
+    Settled settled_;
 };
 
 }  // namespace brelvo::core

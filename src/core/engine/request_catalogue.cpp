@@ -103,6 +103,14 @@ std::optional<uint32_t> StatusAfterAnswer(AnswerEffect effect, uint8_t result) {
     }
 }
 
+bool AnswerRefuses(uint16_t message, uint8_t result) {
+    const RequestKind* kind = FindRequest(message);
+    if (kind == nullptr || result == 0)
+        return false;
+    return kind->effect == E::kBridgeResult || kind->effect == E::kRestartOnOk ||
+           kind->effect == E::kResetOnOk;
+}
+
 std::optional<std::vector<uint8_t>> SlicePayload(uint16_t message, const ap_info_stu& record) {
     std::vector<uint8_t> payload;
     switch (message) {

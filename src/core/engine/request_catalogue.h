@@ -50,6 +50,10 @@ std::size_t PayloadSizeFor(uint16_t message, uint16_t ap_type);
 // depends on the stored status and is left to the store (`MarkUpgrading`).
 std::optional<uint32_t> StatusAfterAnswer(AnswerEffect effect, uint8_t result);
 
+// Whether an answer with this result byte says the device did not do what was asked: a bridge,
+// reboot, restore or VLAN request answered with anything but 0.
+bool AnswerRefuses(uint16_t message, uint8_t result);
+
 // The payload of a request that is a slice of the device information block, taken from the
 // record as it stands (apply flags included); nothing for a request that is not such a slice.
 std::optional<std::vector<uint8_t>> SlicePayload(uint16_t message, const ap_info_stu& record);

@@ -11,6 +11,8 @@
 #include <optional>
 #include <utility>
 
+#include "core/operations/batch_plans.h"
+#include "core/operations/fresh_search.h"
 #include "core/protocol/value_texts.h"
 #include "core/rules/batch_selection.h"
 #include "core/rules/outgoing_names.h"
@@ -26,7 +28,6 @@
 #include "gui/controls/device_grid.h"
 #include "gui/support/theme_qt.h"
 #include "gui/support/translate_widgets.h"
-#include "gui/views/batch_workers.h"
 #include "gui/views/qt_child.h"
 
 namespace brelvo::gui {
@@ -121,12 +122,7 @@ void CStatusDlg::OnSearchButton() {
 
 void CStatusDlg::StartSearch() {
     idle_ = false;
-    auto& engine = Services().engine;
-    engine.RefreshCaptureDevices();
-    engine.SendLeaveToFound();
-    engine.DropFoundEntries();
-    engine.PurgeStaleDevices();
-    engine.SearchDevices();
+    core::StartFreshSearch(Services().engine);
     timeline_ = core::StatusSearchTimeline{};
     ClearSearch();
     RefreshList(1, SortAscending(), SortColumn(), SearchText());
@@ -226,9 +222,8 @@ void CStatusDlg::Rename(int row, const QString& name) {
 
     const core::device_target target = core::MakeTarget(ip, mac, type);
     const core::name_block block = core::MakeNameBlock(core::Utf16ToUtf8(kept));
-    renameWorker_.Restart([&engine = Services().engine, target, block](std::stop_token) {
-        SendRename(engine, target, block);
-    });
+    renameWorker_.Restart([&engine = Services().engine, plan = core::PlanRename(target, block)](
+                              std::stop_token stop) { core::SendPlan(stop, engine, plan); });
     refreshTimer_.start();
 }
 
@@ -254,9 +249,10 @@ void CStatusDlg::OnSetIp() {
 
 void CStatusDlg::StartApplyIpSettings(const core::SetIpAddresses& addresses) {
     addresses_ = addresses;
-    std::vector<core::AddressChange> changes = core::PlanApplyIpSettings(selection_, addresses_);
-    ipWorker_.Restart([&engine = Services().engine, changes = std::move(changes)](
-                          std::stop_token stop) { SendAddressChanges(stop, engine, changes); });
+    ipWorker_.Restart(
+        [&engine = Services().engine,
+         plan = core::PlanAddressChanges(core::PlanApplyIpSettings(selection_, addresses_))](
+            std::stop_token stop) { core::SendPlan(stop, engine, plan); });
 }
 
 void CStatusDlg::OnSetBridge() {
@@ -301,15 +297,15 @@ void CStatusDlg::StartSwitchWorker(core::SwitchKind kind, const core::PlannedReq
     std::memcpy(&switchBytes_, request.payload.data(),
                 std::min(request.payload.size(), sizeof switchBytes_));
     PageWorker& worker = kind == core::SwitchKind::kTransparentBridge ? bridgeWorker_ : tdmaWorker_;
-    worker.Restart(
-        [this, &engine = Services().engine, targets = selection_, request](std::stop_token stop) {
-            SendToEach(stop, engine, targets, request);
-            if (stop.stop_requested())
-                return;
-            // The refresh timer belongs to the window's thread.
-            QMetaObject::invokeMethod(
-                this, [this] { refreshTimer_.start(); }, Qt::QueuedConnection);
-        });
+    worker.Restart([this, &engine = Services().engine,
+                    plan = core::PlanSameRequest(selection_, request)](std::stop_token stop) {
+        core::SendPlan(stop, engine, plan);
+        if (stop.stop_requested())
+            return;
+        // The refresh timer belongs to the window's thread.
+        QMetaObject::invokeMethod(
+            this, [this] { refreshTimer_.start(); }, Qt::QueuedConnection);
+    });
 }
 
 }  // namespace brelvo::gui

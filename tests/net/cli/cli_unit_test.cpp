@@ -13,7 +13,6 @@
 #include "cli/device_results.h"
 #include "cli/request_sending.h"
 #include "core/protocol/address_text.h"
-#include "fakes/quiet_fakes.h"
 
 namespace brelvo::cli {
 namespace {
@@ -47,72 +46,28 @@ TEST(CliArguments, ARangeIsTwoAddressesAroundOneDash) {
         EXPECT_FALSE(ParseAddressRange(bad)) << bad;
 }
 
-// An engine whose requests wait a set time, then are gone: answered, or given up.
-class ScriptedEngine : public test::QuietDeviceEngine {
-public:
-    std::chrono::milliseconds pending_for{0};
-    bool given_up = false;
-    bool reachable = true;
-    std::vector<std::string> calls;
-
-    bool SendRequest(std::string_view ip, uint16_t message, std::span<const uint8_t>,
-                     std::string_view mac, bool retransmit) override {
-        calls.push_back("send " + std::string(ip) + " " + std::to_string(message) + " " +
-                        std::string(mac) + (retransmit ? " repeated" : ""));
-        sent_at_ = std::chrono::steady_clock::now();
-        return reachable;
-    }
-    bool IsPending(std::string_view, uint16_t) override {
-        return std::chrono::steady_clock::now() - sent_at_ < pending_for;
-    }
-    bool WasGivenUp(std::string_view, uint16_t) override { return given_up; }
-    void NoteNewIp(std::string_view mac, std::string_view current, std::string_view next) override {
-        calls.push_back("note " + std::string(mac) + " " + std::string(current) + " " +
-                        std::string(next));
-    }
-
-private:
-    std::chrono::steady_clock::time_point sent_at_{};
-};
-
-TEST(CliRequestEnd, SendAndWaitTellsAnsweredGivenUpAndUnreachable) {
-    const core::TransportSettings settings{1, 100};  // given up 200 ms after the first send
-    const PlannedSend send{
-        core::MakeTarget("10.0.0.5", "00:90:4c:0a:0b:0c", 1), {9, {}}, {}, {}, {}};
+TEST(CliRequestEnd, EveryEndOfARequestHasItsLine) {
+    using core::SendOutcome;
+    const core::device_target target = core::MakeTarget("10.0.0.5", "00:90:4c:0a:0b:0c", 1);
     const struct {
-        std::chrono::milliseconds pending_for;
-        bool given_up;
-        bool reachable;
+        SendOutcome sent;
         DeviceOutcome outcome;
+        std::string detail;
     } cases[] = {
-        {50ms, false, true, DeviceOutcome::kAcknowledged},
-        {150ms, true, true, DeviceOutcome::kNoAnswer},
-        {0ms, false, false, DeviceOutcome::kUnreachable},
+        {SendOutcome::kAcknowledged, DeviceOutcome::kAcknowledged, "new address 10.0.0.9"},
+        {SendOutcome::kRefused, DeviceOutcome::kRefused, "answered with a failure result"},
+        {SendOutcome::kGivenUp, DeviceOutcome::kNoAnswer, ""},
+        {SendOutcome::kUnsettled, DeviceOutcome::kNoAnswer, ""},
+        {SendOutcome::kNotSent, DeviceOutcome::kUnreachable, "no local address in its subnet"},
+        {SendOutcome::kStopped, DeviceOutcome::kNotSent, "interrupted"},
     };
     for (const auto& c : cases) {
-        ScriptedEngine engine;
-        engine.pending_for = c.pending_for;
-        engine.given_up = c.given_up;
-        engine.reachable = c.reachable;
-        const auto results = SendAndWait(engine, settings, std::span(&send, 1));
-        ASSERT_EQ(results.size(), 1u);
-        EXPECT_EQ(results[0].outcome, c.outcome) << c.pending_for.count();
-        EXPECT_EQ(results[0].mac, "00:90:4c:0a:0b:0c");
-        EXPECT_EQ(results[0].ip, "10.0.0.5");
+        const DeviceResult line = ResultLineOf({target, 3, c.sent, 1}, "new address 10.0.0.9");
+        EXPECT_EQ(line.outcome, c.outcome);
+        EXPECT_EQ(line.detail, c.detail);
+        EXPECT_EQ(line.mac, "00:90:4c:0a:0b:0c");
+        EXPECT_EQ(line.ip, "10.0.0.5");
     }
-}
-
-TEST(CliRequestEnd, AnAddressChangeIsAnnouncedBeforeItsRequestGoesOut) {
-    ScriptedEngine engine;
-    const PlannedSend send{core::MakeTarget("10.0.0.5", "00:90:4c:0a:0b:0c", 1),
-                           {3, std::vector<uint8_t>(22, 0)},
-                           "10.0.0.9",
-                           {},
-                           {}};
-    SendAndWait(engine, {3, 100}, std::span(&send, 1));
-    EXPECT_EQ(engine.calls,
-              (std::vector<std::string>{"note 00:90:4c:0a:0b:0c 10.0.0.5 10.0.0.9",
-                                        "send 10.0.0.5 3 00:90:4c:0a:0b:0c repeated"}));
 }
 
 TEST(CliResults, TheExitStatusNamesTheWorstOutcome) {
