@@ -1,5 +1,5 @@
 // brelvo: the installer's window onto the devices of the local network.
-#include "gui/app/application_app.h"
+#include "gui/app/application.h"
 
 int main(int argc, char** argv) {
     brelvo::gui::CApplicationApp application;

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "gui/app/page_services.h"
+#include "gui/pagebase/page_contract.h"
 
 namespace brelvo::gui {
 

@@ -2,7 +2,7 @@
 // and one action button for every ticked device.
 #pragma once
 
-#include "gui/views/device_list_page.h"
+#include "gui/pagebase/device_list_page.h"
 
 namespace brelvo::gui {
 

@@ -9,16 +9,16 @@
 #include <memory>
 #include <vector>
 
-#include "gui/bridge/bridge_dlg.h"
-#include "gui/config/reboot_dlg.h"
-#include "gui/config/restore_dlg.h"
+#include "gui/bridge/bridge_page.h"
+#include "gui/config/reboot_page.h"
+#include "gui/config/restore_page.h"
 #include "gui/controls/ct_button_picture.h"
 #include "gui/controls/ct_multi_pages.h"
 #include "gui/controls/ct_static.h"
 #include "gui/controls/device_grid.h"
-#include "gui/support/theme_qt.h"
-#include "gui/upgrade/upgrade_dlg.h"
-#include "gui/views/management_dlg.h"
+#include "gui/controls/theme_qt.h"
+#include "gui/upgrade/upgrade_page.h"
+#include "gui/config/management_page.h"
 #include "page_fakes.h"
 
 using brelvo::gui::CBridgeDlg;

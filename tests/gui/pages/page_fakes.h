@@ -14,7 +14,7 @@
 #include "core/protocol/address_text.h"
 #include "core/support/theme.h"
 #include "fakes/quiet_fakes.h"
-#include "gui/app/page_services.h"
+#include "gui/pagebase/page_contract.h"
 
 namespace brelvo::test {
 
