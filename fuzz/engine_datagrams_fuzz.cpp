@@ -1,43 +1,50 @@
 // The engine's three datagram handlers (search answers, heartbeats, everything on the answer
-// port) on arbitrary bytes, with the online table and a store in memory behind them.
+// port) on arbitrary bytes, with the online table and the real store behind them. The store is
+// a scratch file of its own, so hostile records also go through the store's writes and reads.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <span>
+#include <string>
 
-#include "../tests/unit/engine/engine_fakes.h"
 #include "core/engine/device_comm.h"
+#include "core/store/sql_management.h"
 #include "fuzz_check.h"
+#include "offline_engine_io.h"
 
 namespace core = brelvo::core;
 
 namespace {
 
-// Sends nothing; the handlers' acknowledgements and report requests end here.
-class NullSender final : public core::DatagramSender {
-public:
-    bool Open() override { return true; }
-    void Close() override {}
-    bool SendToGroup(std::string_view, std::span<const uint8_t>) override { return true; }
-    bool SendSearch(std::string_view, std::string_view, std::span<const uint8_t>) override {
-        return true;
-    }
-    bool SendSearchToAll(std::span<const uint8_t>) override { return true; }
-};
+std::filesystem::path ScratchStoreFile() {
+    return std::filesystem::temp_directory_path() /
+           ("brelvo-fuzz-engine-" + std::to_string(::getpid()) + ".db");
+}
+
+core::LocalAdapter OneSubnetAdapter() {
+    core::LocalAdapter adapter;
+    adapter.name = "eth0";
+    adapter.description = adapter.name;
+    adapter.mac = {2, 0, 0, 0, 0, 1};
+    adapter.addresses.push_back({"192.168.77.1", "255.255.255.0", {}});
+    return adapter;
+}
 
 struct Harness {
-    brelvo::test::MemoryStore store;
-    brelvo::test::FrameLog frames;
-    core::CDeviceComm engine{
-        store,
-        std::make_unique<brelvo::test::FixedAdapters>(
-            std::vector<core::LocalAdapter>{brelvo::test::Adapter(
-                "eth0", {2, 0, 0, 0, 0, 1}, {{"192.168.77.1", "255.255.255.0"}})}),
-        std::make_unique<NullSender>(),
-        std::make_unique<brelvo::test::RecordingFrames>(std::vector<std::string>{}, frames)};
+    core::CSqlManagement store{ScratchStoreFile()};
+    core::CDeviceComm engine{store,
+                             std::make_unique<brelvo::fuzz::FixedAdapter>(OneSubnetAdapter()),
+                             std::make_unique<brelvo::fuzz::DroppingSender>(),
+                             std::make_unique<brelvo::fuzz::NoFrames>()};
     std::size_t runs = 0;
 
-    Harness() { engine.GetAdapters(); }
+    Harness() {
+        FUZZ_CHECK(store.IsOpen(), "the scratch store opens");
+        engine.GetAdapters();
+    }
 };
 
 }  // namespace
@@ -55,9 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     harness.engine.HandleAnswerDatagram(*datagram);
 
     const auto header = core::ParseHeader(datagram->view());
-    if (const auto stored = harness.store.Find(header->mac_text())) {
-        FUZZ_CHECK(core::RecordMac(*stored) == header->mac_text(),
-                   "a device is stored under its MAC");
+    const std::string mac = header->mac_text();
+    // A saved device is online; a MAC without a row reads as a zeroed record.
+    const auto stored = harness.store.GetDevice(mac);
+    FUZZ_CHECK(stored.has_value(), "the store answers a lookup");
+    if (stored->ap_status != 0) {
+        FUZZ_CHECK(core::RecordMac(*stored) == mac, "a device is stored under its MAC");
         FUZZ_CHECK(stored->ap_name_len <= sizeof stored->ap_name, "name length within its field");
         FUZZ_CHECK(stored->ssid_len <= sizeof stored->ssid, "SSID length within its field");
     }

@@ -10,34 +10,9 @@
 
 #include "core/protocol/device_record.h"
 #include "core/protocol/packet.h"
+#include "core/protocol/sort_keys.h"
 
 namespace brelvo::core {
-
-// Columns a device list can be ordered by (the store's sort keys).
-enum DeviceSortKey : int {
-    kSortMac = 0,
-    kSortIp = 1,  // numerically, by ip_num
-    kSortName = 2,
-    kSortType = 3,
-    kSortWorkMode = 4,
-    kSortSsid = 5,
-    kSortChannel = 6,
-    kSortSecureMode = 7,
-    kSortTxPower = 8,
-    kSortVersion = 9,
-    kSortTransparentBridge = 10,
-    kSortTdma = 11,
-    kSortUptime = 12,
-    kSortStatus = 13,
-};
-
-enum SurveySortKey : int {
-    kSurveySortMac = 0,
-    kSurveySortSsid = 1,
-    kSurveySortChannel = 2,
-    kSurveySortSecureMode = 3,
-    kSurveySortSignal = 4,
-};
 
 // One page of a device list: the rows of the page in sort order, the number of pages, and how
 // many of all matching rows (on every page) are online, i.e. have a status other than 0.

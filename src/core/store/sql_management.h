@@ -23,7 +23,7 @@
 
 namespace brelvo::core {
 
-// The fixed statements of the store (defined with their texts beside the store).
+// The fixed statements of the store (defined with their texts in sql_statements.h).
 enum class StoreStatement : int;
 
 class CSqlManagement final : public DeviceStore {

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "core/protocol/device_record.h"
-#include "core/store/device_store.h"
+#include "core/protocol/sort_keys.h"
 
 namespace brelvo::core {
 
