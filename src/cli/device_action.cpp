@@ -84,23 +84,11 @@ std::optional<FoundDevices> FindNamedDevices(const GlobalOptions& global,
     return devices;
 }
 
-core::DeviceRowTexts TickedRowOf(const core::ap_info_stu& record) {
-    using core::DeviceField;
-    core::DeviceRowTexts row;
-    row.ticked = true;
-    row.ip = core::DeviceFieldText(DeviceField::kIp, record);
-    row.mac = core::DeviceFieldText(DeviceField::kMac, record);
-    row.type = core::DeviceFieldText(DeviceField::kType, record);
-    row.transparent_bridge = core::DeviceFieldText(DeviceField::kTransparentBridge, record);
-    row.tdma = core::DeviceFieldText(DeviceField::kTdma, record);
-    return row;
-}
-
-std::vector<core::DeviceRowTexts> TickedRowsOf(std::span<const core::ap_info_stu> records) {
-    std::vector<core::DeviceRowTexts> rows;
+std::vector<core::DeviceRow> TickedRowsOf(std::span<const core::ap_info_stu> records) {
+    std::vector<core::DeviceRow> rows;
     rows.reserve(records.size());
     for (const auto& record : records)
-        rows.push_back(TickedRowOf(record));
+        rows.push_back(core::RowOf(record, true));
     return rows;
 }
 

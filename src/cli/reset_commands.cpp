@@ -19,7 +19,7 @@ int RunReset(core::ResetKind kind, const GlobalOptions& global, const TargetOpti
     auto devices = FindNamedDevices(global, options, exit_code);
     if (!devices)
         return exit_code;
-    const std::vector<core::DeviceRowTexts> rows = TickedRowsOf(devices->records);
+    const std::vector<core::DeviceRow> rows = TickedRowsOf(devices->records);
     const auto selection = core::SelectDevices(rows);
     if (!selection)
         return ReportRuleFailure(selection.failure());

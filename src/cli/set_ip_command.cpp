@@ -83,7 +83,7 @@ int RunSetIp(const GlobalOptions& global, const SetIpOptions& options) {
     auto devices = FindNamedDevices(global, options.target, exit_code);
     if (!devices)
         return exit_code;
-    const std::vector<core::DeviceRowTexts> rows = TickedRowsOf(devices->records);
+    const std::vector<core::DeviceRow> rows = TickedRowsOf(devices->records);
     const auto selection = core::SelectDevices(rows);
     if (!selection)
         return ReportRuleFailure(selection.failure());

@@ -28,8 +28,7 @@ int RunSetName(const GlobalOptions& global, const SetNameOptions& options) {
     if (!devices)
         return exit_code;
     const core::ap_info_stu& record = devices->records.front();
-    const core::device_target target =
-        core::CollectTickedDevices(std::vector{TickedRowOf(record)}, core::RowFilter::kAll).front();
+    const core::device_target target = core::RowOf(record, true).target;
 
     const std::u16string name = core::Utf8ToUtf16(options.name);
     if (const auto failure = core::CheckDeviceName(name, static_cast<uint32_t>(target.type)))

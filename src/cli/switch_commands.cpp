@@ -29,7 +29,7 @@ int RunSwitch(core::SwitchKind kind, const GlobalOptions& global, const SwitchOp
     auto devices = FindNamedDevices(global, options.target, exit_code);
     if (!devices)
         return exit_code;
-    const std::vector<core::DeviceRowTexts> rows = TickedRowsOf(devices->records);
+    const std::vector<core::DeviceRow> rows = TickedRowsOf(devices->records);
     const core::RowFilter filter = core::RowFilterOf(kind);
     const auto selection = core::SelectConfigurableDevices(rows, filter);
     if (!selection)
@@ -56,14 +56,15 @@ int RunSwitch(core::SwitchKind kind, const GlobalOptions& global, const SwitchOp
     const std::string_view missing_switch = kind == core::SwitchKind::kTransparentBridge
                                                 ? "no transparent bridge: N/A"
                                                 : "no TDMA: N/A";
-    for (const core::DeviceRowTexts& row : rows) {
+    for (const core::DeviceRow& row : rows) {
+        const std::string mac = core::TargetMac(row.target);
         const auto result = std::find_if(sent.begin(), sent.end(),
-                                         [&](const DeviceResult& r) { return r.mac == row.mac; });
+                                         [&](const DeviceResult& r) { return r.mac == mac; });
         if (result != sent.end())
             results.push_back(*result);
         else
-            results.push_back(
-                {row.mac, row.ip, DeviceOutcome::kSkipped, std::string(missing_switch)});
+            results.push_back({mac, core::TargetIp(row.target), DeviceOutcome::kSkipped,
+                               std::string(missing_switch)});
     }
     return FinishWithResults(results);
 }

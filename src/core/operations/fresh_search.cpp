@@ -30,19 +30,22 @@ void StartFreshSearch(DeviceEngine& engine) {
 }
 
 bool SearchUntil(std::stop_token stop, DeviceEngine& engine, std::chrono::milliseconds limit,
-                 const std::function<bool()>& done) {
+                 const std::function<bool()>& done, std::chrono::milliseconds settle) {
     const auto start = Clock::now();
     const auto end = start + limit;
     uint64_t seen = engine.ChangeCount();
     StartFreshSearch(engine);
     StatusSearchTimeline timeline;
     auto next_tick = start + StatusSearchTimeline::kTickPeriod;
+    auto last_change = start;
+    bool held = false;
     for (;;) {
-        if (done())
-            return true;
+        held = held || done();
         const auto now = Clock::now();
+        if (held && now >= last_change + settle)
+            return true;
         if (now >= end || stop.stop_requested())
-            return false;
+            return held;
         if (now >= next_tick) {
             next_tick += StatusSearchTimeline::kTickPeriod;
             const StatusSearchStep step = timeline.Tick();
@@ -54,17 +57,26 @@ bool SearchUntil(std::stop_token stop, DeviceEngine& engine, std::chrono::millis
             }
             continue;
         }
-        seen = engine.AwaitChange(seen, std::min(next_tick, end), stop);
+        auto wake = std::min(next_tick, end);
+        if (held)
+            wake = std::min(wake, last_change + settle);
+        const uint64_t count = engine.AwaitChange(seen, wake, stop);
+        if (count != seen)
+            last_change = Clock::now();
+        seen = count;
     }
 }
 
 DeviceLookup FindStoredDevices(std::stop_token stop, DeviceEngine& engine, DeviceStore& store,
                                std::span<const std::string> macs, std::chrono::milliseconds limit) {
-    SearchUntil(stop, engine, limit, [&] {
-        return std::all_of(macs.begin(), macs.end(), [&](const std::string& mac) {
-            return StoredRecord(store, mac).has_value();
-        });
-    });
+    SearchUntil(
+        stop, engine, limit,
+        [&] {
+            return std::all_of(macs.begin(), macs.end(), [&](const std::string& mac) {
+                return StoredRecord(store, mac).has_value();
+            });
+        },
+        kSearchSettle);
     DeviceLookup lookup;
     const auto answered = engine.ListFoundDevices(std::numeric_limits<std::size_t>::max(), "");
     for (const std::string& mac : macs) {

@@ -23,9 +23,12 @@ void StartFreshSearch(DeviceEngine& engine);
 // Searches until `done` holds, `limit` has passed or `stop` is requested: the fresh start, a
 // search every third second, and a fresh start again after thirty, as a second press of
 // "Search" would. `done` is asked at the start and after every change the engine reports;
-// between them the job sleeps. True when `done` held.
+// between them the job sleeps. With `settle`, the search goes on after `done` until the engine
+// has learnt nothing new for that long, so that the other devices' answers to the same search
+// are in as well. True when `done` held.
 bool SearchUntil(std::stop_token stop, DeviceEngine& engine, std::chrono::milliseconds limit,
-                 const std::function<bool()>& done);
+                 const std::function<bool()>& done,
+                 std::chrono::milliseconds settle = std::chrono::milliseconds{0});
 
 struct MissingDevice {
     std::string mac;
@@ -37,7 +40,12 @@ struct DeviceLookup {
     std::vector<MissingDevice> missing;
 };
 
-// Searches until every named device is stored with its full report, or the time is over.
+// The quiet time after which the devices that answered the same search are taken to be in.
+constexpr std::chrono::milliseconds kSearchSettle{300};
+
+// Searches until every named device is stored with its full report and the segment has been
+// quiet for kSearchSettle (what is known of the other devices then decides, for example,
+// whether an address is free), or the time is over.
 DeviceLookup FindStoredDevices(std::stop_token stop, DeviceEngine& engine, DeviceStore& store,
                                std::span<const std::string> macs, std::chrono::milliseconds limit);
 

@@ -1,5 +1,6 @@
 #include "core/rules/batch_selection.h"
 
+#include "core/protocol/address_text.h"
 #include "core/protocol/value_texts.h"
 #include "core/support/translation.h"
 
@@ -7,14 +8,14 @@ namespace brelvo::core {
 
 namespace {
 
-bool PassesFilter(const DeviceRowTexts& row, RowFilter filter) {
+bool PassesFilter(const DeviceRow& row, RowFilter filter) {
     switch (filter) {
         case RowFilter::kAll:
             return true;
         case RowFilter::kHasTransparentBridge:
-            return row.transparent_bridge != kNotApplicable;
+            return row.has_transparent_bridge;
         case RowFilter::kHasTdma:
-            return row.tdma != kNotApplicable;
+            return row.has_tdma;
     }
     return true;
 }
@@ -27,22 +28,25 @@ Collected<Selection> NonEmpty(Selection selection, std::string_view message) {
 
 }  // namespace
 
-std::vector<device_target> CollectTickedDevices(std::span<const DeviceRowTexts> rows,
-                                                RowFilter filter) {
+DeviceRow RowOf(const ap_info_stu& record, bool ticked) {
+    return {ticked, MakeTarget(IpBytesToText(record.ip), RecordMac(record), record.ap_type),
+            HasTransparentBridge(record.ap_type, record.work_mode), HasTdma(record.ap_type)};
+}
+
+std::vector<device_target> CollectTickedDevices(std::span<const DeviceRow> rows, RowFilter filter) {
     std::vector<device_target> targets;
     for (const auto& row : rows) {
         if (row.ticked && PassesFilter(row, filter))
-            targets.push_back(MakeTarget(row.ip, row.mac, ModelCode(row.type)));
+            targets.push_back(row.target);
     }
     return targets;
 }
 
-Collected<Selection> SelectDevices(std::span<const DeviceRowTexts> rows) {
+Collected<Selection> SelectDevices(std::span<const DeviceRow> rows) {
     return NonEmpty(CollectTickedDevices(rows, RowFilter::kAll), "Please select the devices!");
 }
 
-Collected<Selection> SelectConfigurableDevices(std::span<const DeviceRowTexts> rows,
-                                               RowFilter filter) {
+Collected<Selection> SelectConfigurableDevices(std::span<const DeviceRow> rows, RowFilter filter) {
     return NonEmpty(CollectTickedDevices(rows, filter), "Please select configurable devices!");
 }
 

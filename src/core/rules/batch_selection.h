@@ -2,7 +2,6 @@
 #pragma once
 
 #include <span>
-#include <string>
 #include <vector>
 
 #include "core/protocol/device_record.h"
@@ -10,15 +9,17 @@
 
 namespace brelvo::core {
 
-// One data row of a device grid, as the page reads its cells.
-struct DeviceRowTexts {
+// One data row of a device list as an action sees it: whether it is ticked, and the device it
+// shows, taken from the record the row was filled from, never read back from its cells, whose
+// texts are translated and shortened for the eye.
+struct DeviceRow {
     bool ticked = false;
-    std::string ip;
-    std::string mac;
-    std::string type;                // the model text of the Type column
-    std::string transparent_bridge;  // the status page's "Transparent bridge" column
-    std::string tdma;                // the status page's "Slotwise" column
+    device_target target{};
+    bool has_transparent_bridge = false;  // its "Transparent bridge" cell shows a value
+    bool has_tdma = false;                // its "Slotwise" cell shows a value
 };
+
+DeviceRow RowOf(const ap_info_stu& record, bool ticked);
 
 // Which ticked rows an action can use: all of them, or only those whose switch column shows a
 // value (a device without the switch shows "N/A" there).
@@ -28,18 +29,15 @@ enum class RowFilter {
     kHasTdma,
 };
 
-// The ticked rows that pass the filter, in row order; the type is the model code of the Type
-// text.
-std::vector<device_target> CollectTickedDevices(std::span<const DeviceRowTexts> rows,
-                                                RowFilter filter);
+// The ticked rows that pass the filter, in row order.
+std::vector<device_target> CollectTickedDevices(std::span<const DeviceRow> rows, RowFilter filter);
 
 using Selection = std::vector<device_target>;
 
 // The status page's "Set IP", and the reboot and restore pages: any ticked device.
-Collected<Selection> SelectDevices(std::span<const DeviceRowTexts> rows);
+Collected<Selection> SelectDevices(std::span<const DeviceRow> rows);
 
 // The status page's "Set Bridge" and "Slotwise": ticked devices that have the switch.
-Collected<Selection> SelectConfigurableDevices(std::span<const DeviceRowTexts> rows,
-                                               RowFilter filter);
+Collected<Selection> SelectConfigurableDevices(std::span<const DeviceRow> rows, RowFilter filter);
 
 }  // namespace brelvo::core

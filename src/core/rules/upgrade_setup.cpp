@@ -21,7 +21,7 @@ constexpr std::size_t kMaxFileNameBytes = std::numeric_limits<uint8_t>::max();
 
 }  // namespace
 
-Collected<Selection> SelectUpgradeDevices(std::span<const DeviceRowTexts> rows) {
+Collected<Selection> SelectUpgradeDevices(std::span<const DeviceRow> rows) {
     Selection selection = CollectTickedDevices(rows, RowFilter::kAll);
     if (selection.empty())
         return RuleFailure{Translate("Please select the devices!"), BoxKind::kWarning};

@@ -22,7 +22,7 @@ namespace brelvo::core {
 constexpr std::size_t kMaxUpgradeDevices = 10;
 
 // The upgrade page's button: between one and ten ticked devices.
-Collected<Selection> SelectUpgradeDevices(std::span<const DeviceRowTexts> rows);
+Collected<Selection> SelectUpgradeDevices(std::span<const DeviceRow> rows);
 
 // One entry of the dialog's type list: a model text and the code it stands for.
 struct UpgradeTypeEntry {

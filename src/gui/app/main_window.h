@@ -9,8 +9,8 @@
 #include <array>
 #include <memory>
 
-#include "gui/controls/ct_dialog.h"
 #include "gui/app/page_host.h"
+#include "gui/controls/ct_dialog.h"
 
 class QAction;
 

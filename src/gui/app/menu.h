@@ -5,8 +5,8 @@
 #include <array>
 
 #include "core/support/theme.h"
-#include "gui/pagebase/page_contract.h"
 #include "gui/controls/ct_dialog.h"
+#include "gui/pagebase/page_contract.h"
 
 namespace brelvo::gui {
 

@@ -1,12 +1,12 @@
 #include "gui/app/page_factory.h"
 
 #include "gui/bridge/bridge_page.h"
+#include "gui/config/adapter_page.h"
+#include "gui/config/management_page.h"
 #include "gui/config/reboot_page.h"
 #include "gui/config/restore_page.h"
-#include "gui/config/adapter_page.h"
 #include "gui/help/install_help_page.h"
 #include "gui/upgrade/upgrade_page.h"
-#include "gui/config/management_page.h"
 #include "gui/views/status_page.h"
 
 namespace brelvo::gui {

@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "gui/pagebase/page_contract.h"
 #include "gui/controls/ct_dialog.h"
+#include "gui/pagebase/page_contract.h"
 
 namespace brelvo::gui {
 

@@ -1,7 +1,5 @@
 #include "gui/bridge/bridge_page.h"
 
-#include "gui/controls/ct_button_picture.h"
-
 namespace brelvo::gui {
 
 namespace {
@@ -22,11 +20,10 @@ ListPageLayout BridgeLayout(const core::SkinPaths& skin) {
             {"Channel", 80, DeviceField::kChannel, core::kSortChannel},
             {"SecureMode", 90, DeviceField::kSecureMode, core::kSortSecureMode},
             {"Status", 70, DeviceField::kStatus, core::kSortStatus},
-            {"Operate", 70, DeviceField::kPicture},
+            {"Operate", 70, DeviceField::kPicture, kNoSortKey, true},
         },
-        CBridgeDlg::kIp,
+        DeviceField::kIp,
         skin.bridge,
-        {CBridgeDlg::kOperate},
         true,
     };
 }
@@ -34,15 +31,10 @@ ListPageLayout BridgeLayout(const core::SkinPaths& skin) {
 }  // namespace
 
 CBridgeDlg::CBridgeDlg(PageServices& services, QWidget* parent)
-    : CDeviceListPage(services, BridgeLayout(services.skin), parent) {
-    SearchButton().hide();
-}
+    : COperateListPage(
+          services, BridgeLayout(services.skin),
+          [this](const core::ap_info_stu& device) { OpenWizard(device); }, parent) {}
 
-void CBridgeDlg::OnCellClicked(int row, int column) {
-    if (column == kOperate)
-        OpenWizard(row);
-}
-
-void CBridgeDlg::OpenWizard(int) {}
+void CBridgeDlg::OpenWizard(const core::ap_info_stu&) {}
 
 }  // namespace brelvo::gui

@@ -2,36 +2,20 @@
 // that starts the bridge wizard for that device.
 #pragma once
 
-#include "gui/pagebase/device_list_page.h"
+#include "gui/pagebase/operate_list_page.h"
 
 namespace brelvo::gui {
 
-class CBridgeDlg : public CDeviceListPage {
+class CBridgeDlg : public COperateListPage {
     Q_OBJECT
 
 public:
-    enum Column {
-        kSerial,
-        kLocation,
-        kType,
-        kIp,
-        kMac,
-        kOperationMode,
-        kSsid,
-        kChannel,
-        kSecureMode,
-        kStatus,
-        kOperate,
-        kColumnCount,
-    };
-
     CBridgeDlg(PageServices& services, QWidget* parent);
 
 protected:
-    void OnCellClicked(int row, int column) override;
     // The Operate cell of a row: the bridge wizard is started here once it exists; until then
     // the click shows nothing.
-    virtual void OpenWizard(int row);
+    virtual void OpenWizard(const core::ap_info_stu& device);
 };
 
 }  // namespace brelvo::gui

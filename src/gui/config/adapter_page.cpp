@@ -12,11 +12,11 @@
 #include "gui/controls/ct_picture.h"
 #include "gui/controls/ct_static.h"
 #include "gui/controls/device_grid.h"
+#include "gui/controls/qt_child.h"
 #include "gui/controls/theme_qt.h"
-#include "gui/pagebase/translate_widgets.h"
 #include "gui/pagebase/device_list_page.h"
 #include "gui/pagebase/page_look.h"
-#include "gui/controls/qt_child.h"
+#include "gui/pagebase/translate_widgets.h"
 
 namespace brelvo::gui {
 

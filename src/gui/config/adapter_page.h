@@ -4,8 +4,8 @@
 
 #include <QTimer>
 
-#include "gui/pagebase/page_contract.h"
 #include "gui/controls/ct_dialog.h"
+#include "gui/pagebase/page_contract.h"
 
 namespace brelvo::gui {
 

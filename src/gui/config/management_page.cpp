@@ -1,7 +1,5 @@
 #include "gui/config/management_page.h"
 
-#include "gui/controls/ct_button_picture.h"
-
 namespace brelvo::gui {
 
 namespace {
@@ -22,27 +20,20 @@ ListPageLayout ManagementLayout(const core::SkinPaths& skin) {
             {"Channel", 80, DeviceField::kChannel, core::kSortChannel},
             {"SecureMode", 90, DeviceField::kSecureMode, core::kSortSecureMode},
             {"Power", 70, DeviceField::kTxPower, core::kSortTxPower},
-            {"Operate", 70, DeviceField::kPicture},
+            {"Operate", 70, DeviceField::kPicture, kNoSortKey, true},
         },
-        CManagementDlg::kIp,
+        DeviceField::kIp,
         skin.write,
-        {CManagementDlg::kOperate},
     };
 }
 
 }  // namespace
 
 CManagementDlg::CManagementDlg(PageServices& services, QWidget* parent)
-    : CDeviceListPage(services, ManagementLayout(services.skin), parent) {
-    // The page has a search box but no search of the network.
-    SearchButton().hide();
-}
+    : COperateListPage(
+          services, ManagementLayout(services.skin),
+          [this](const core::ap_info_stu& device) { OpenConfiguration(device); }, parent) {}
 
-void CManagementDlg::OnCellClicked(int row, int column) {
-    if (column == kOperate)
-        OpenConfiguration(row);
-}
-
-void CManagementDlg::OpenConfiguration(int) {}
+void CManagementDlg::OpenConfiguration(const core::ap_info_stu&) {}
 
 }  // namespace brelvo::gui

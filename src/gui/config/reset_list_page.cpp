@@ -12,7 +12,7 @@ ListPageLayout ResetListLayout(PageId id) {
     return ListPageLayout{
         id,
         {
-            {"", 30, DeviceField::kCheck},
+            {"", 30, DeviceField::kCheck, kNoSortKey, true},
             {"Serial", 60, DeviceField::kSerial},
             {"Location", 110, DeviceField::kName, core::kSortName},
             {"Type", 80, DeviceField::kType, core::kSortType},
@@ -24,9 +24,8 @@ ListPageLayout ResetListLayout(PageId id) {
             {"SecureMode", 100, DeviceField::kSecureMode, core::kSortSecureMode},
             {"Status", 80, DeviceField::kStatus},
         },
-        CResetListPage::kIp,
+        DeviceField::kIp,
         {},
-        {CResetListPage::kCheck},
         true,
     };
 }

@@ -10,21 +10,6 @@ class CResetListPage : public CDeviceListPage {
     Q_OBJECT
 
 public:
-    enum Column {
-        kCheck,
-        kSerial,
-        kLocation,
-        kType,
-        kIp,
-        kMac,
-        kOperationMode,
-        kSsid,
-        kChannel,
-        kSecureMode,
-        kStatus,
-        kColumnCount,
-    };
-
     CTButtonPicture& ActionButton() const { return *action_; }
 
 protected:

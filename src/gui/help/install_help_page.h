@@ -2,8 +2,8 @@
 // scrolling window.
 #pragma once
 
-#include "gui/pagebase/page_contract.h"
 #include "gui/controls/ct_dialog.h"
+#include "gui/pagebase/page_contract.h"
 
 namespace brelvo::gui {
 

@@ -16,11 +16,11 @@
 #include "gui/controls/ct_picture.h"
 #include "gui/controls/ct_static.h"
 #include "gui/controls/device_grid.h"
+#include "gui/controls/qt_child.h"
 #include "gui/controls/skin_picture.h"
 #include "gui/controls/theme_qt.h"
-#include "gui/pagebase/translate_widgets.h"
 #include "gui/pagebase/page_look.h"
-#include "gui/controls/qt_child.h"
+#include "gui/pagebase/translate_widgets.h"
 
 namespace brelvo::gui {
 
@@ -42,7 +42,7 @@ CDeviceListPage::CDeviceListPage(PageServices& services, ListPageLayout layout, 
     : CTDialog(parent, Kind::Page),
       services_(services),
       layout_(std::move(layout)),
-      sortColumn_(layout_.initial_sort_column) {
+      sortColumn_(ColumnOf(layout_.initial_sort)) {
     SetFillColor(ToQColor(Theme().settings.child_bk_color));
     SetFillBackground(true);
     resize(kPageWidth, kPageHeight);
@@ -143,9 +143,14 @@ void CDeviceListPage::ConfigureGrid() {
     columns.reserve(layout_.columns.size());
     for (const auto& column : layout_.columns)
         columns.push_back({column.title[0] != '\0' ? Tr(column.title) : QString(), column.width});
+    std::vector<int> handColumns;
+    for (std::size_t i = 0; i < layout_.columns.size(); ++i) {
+        if (layout_.columns[i].hand_cursor)
+            handColumns.push_back(static_cast<int>(i));
+    }
     StyleGrid(*grid_, Theme(), kRowHeight);
     grid_->SetColumns(columns);
-    grid_->SetHandCursorColumns(layout_.hand_columns, true);
+    grid_->SetHandCursorColumns(handColumns, true);
     grid_->SetEditingEnabled(false);
 
     const int check = ColumnOf(core::DeviceField::kCheck);
@@ -181,6 +186,12 @@ int CDeviceListPage::ColumnOf(core::DeviceField field) const {
             return static_cast<int>(i);
     }
     return -1;
+}
+
+core::DeviceField CDeviceListPage::FieldOf(int column) const {
+    if (column < 0 || column >= static_cast<int>(layout_.columns.size()))
+        return core::DeviceField::kCheck;
+    return layout_.columns[static_cast<std::size_t>(column)].field;
 }
 
 int CDeviceListPage::SortKeyOfColumn(int column) const {
@@ -229,6 +240,8 @@ void CDeviceListPage::Fill(const std::vector<core::ap_info_stu>& stored,
                            const std::vector<core::ap_info_stu>& found) {
     DeviceGridModel& model = grid_->Model();
     model.RemoveAllRows();
+    rowDevices_.clear();
+    rowDevices_.reserve(stored.size() + found.size());
     int rowIndex = 0;
     for (const auto& record : stored)
         AppendRow(record, rowIndex++, false);
@@ -243,6 +256,9 @@ void CDeviceListPage::AppendRow(const core::ap_info_stu& record, int rowIndex, b
     DeviceGridModel& model = grid_->Model();
     const auto& settings = Theme().settings;
     const int row = model.AppendRow();
+    rowDevices_.push_back(record);
+    if (foundOnly)
+        rowDevices_.back().ap_status = core::kStatusFoundOnly;
     const QColor unreported = ToQColor(settings.text_unline_color);
     const QColor online = ToQColor(settings.text_online_color);
 
@@ -279,22 +295,20 @@ void CDeviceListPage::ShowCount() {
     countText_->update();
 }
 
-std::vector<core::DeviceRowTexts> CDeviceListPage::RowTexts() const {
-    const DeviceGridModel& model = grid_->Model();
-    const auto text = [&model](int row, int column) {
-        return column >= 0 ? model.CellText(row, column).toStdString() : std::string();
-    };
-    const int ip = ColumnOf(core::DeviceField::kIp);
-    const int mac = ColumnOf(core::DeviceField::kMac);
-    const int type = ColumnOf(core::DeviceField::kType);
-    const int bridge = ColumnOf(core::DeviceField::kTransparentBridge);
-    const int tdma = ColumnOf(core::DeviceField::kTdma);
+const core::ap_info_stu& CDeviceListPage::RowDevice(int row) const {
+    return rowDevices_.at(static_cast<std::size_t>(row));
+}
 
-    std::vector<core::DeviceRowTexts> rows;
-    for (int row = 0; row < model.rowCount(); ++row) {
-        rows.push_back({model.IsChecked(row), text(row, ip), text(row, mac), text(row, type),
-                        text(row, bridge), text(row, tdma)});
-    }
+bool CDeviceListPage::IsFoundOnly(int row) const {
+    return RowDevice(row).ap_status == core::kStatusFoundOnly;
+}
+
+std::vector<core::DeviceRow> CDeviceListPage::Rows() const {
+    const DeviceGridModel& model = grid_->Model();
+    std::vector<core::DeviceRow> rows;
+    rows.reserve(rowDevices_.size());
+    for (std::size_t row = 0; row < rowDevices_.size(); ++row)
+        rows.push_back(core::RowOf(rowDevices_[row], model.IsChecked(static_cast<int>(row))));
     return rows;
 }
 

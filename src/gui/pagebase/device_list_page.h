@@ -1,8 +1,9 @@
 // The one list page that every device list of the page host is built on: the status,
 // management, bridge, reboot, restore and upgrade pages. It queries the store for one page of
-// devices, fills the grid, keeps the sort column and direction, the page and the search text,
-// and wires the search box, the page-size box, the refresh button and the pager. Each page
-// only declares its columns with their sort keys and adds its own buttons and clicks.
+// devices, fills the grid, keeps the device each row shows, the sort column and direction, the
+// page and the search text, and wires the search box, the page-size box, the refresh button and
+// the pager. Each page only declares its columns in one table and adds its own buttons and
+// clicks.
 #pragma once
 
 #include <QString>
@@ -15,8 +16,8 @@
 #include "core/protocol/device_record.h"
 #include "core/rules/batch_selection.h"
 #include "core/rules/device_list.h"
-#include "gui/pagebase/page_contract.h"
 #include "gui/controls/ct_dialog.h"
+#include "gui/pagebase/page_contract.h"
 
 class QComboBox;
 class QHBoxLayout;
@@ -33,21 +34,24 @@ class CTStatic;
 // A header that does nothing when clicked; as a refresh's column it orders by address.
 inline constexpr int kNoSortKey = -1;
 
+// One column of a list page. A page's table of these is the only place its columns are
+// declared: everything else finds a column by its field.
 struct ListColumn {
     const char* title;  // the English text, translated when the grid is set up
     int width;          // pixels
     core::DeviceField field;
     int sort_key = kNoSortKey;  // the store's sort key (core::DeviceSortKey)
+    // The mouse cursor becomes a hand over its cells (the header always gets it).
+    bool hand_cursor = false;
 };
 
 struct ListPageLayout {
     PageId id;
     std::vector<ListColumn> columns;
-    int initial_sort_column;
+    // The column the page opens sorted by.
+    core::DeviceField initial_sort;
     // The picture of the kPicture column (web, write or bridge picture).
     std::filesystem::path picture;
-    // Columns over which the mouse cursor becomes a hand (the header always gets it).
-    std::vector<int> hand_columns;
     // The Status column in "TextOnlineColor" rather than "GridTextColor".
     bool status_in_online_color = false;
     // The status list fills the free rows of its last page with devices that have answered a
@@ -82,6 +86,8 @@ public:
     const ListPageLayout& Layout() const { return layout_; }
     // The column of a field, or -1 when the page has none.
     int ColumnOf(core::DeviceField field) const;
+    // The field a column shows; kCheck for a column outside the table.
+    core::DeviceField FieldOf(int column) const;
     // The store's sort key a refresh by this column uses.
     int SortKeyOfColumn(int column) const;
 
@@ -94,8 +100,12 @@ public:
     // First of the action buttons; hidden on the pages that have no search.
     CTButtonPicture& SearchButton() const { return *searchButton_; }
 
-    // Every data row as its cells read, for collecting the ticked devices.
-    std::vector<core::DeviceRowTexts> RowTexts() const;
+    // The device a data row shows, as the store (or, for a found-only row, the engine) gave it.
+    const core::ap_info_stu& RowDevice(int row) const;
+    // Whether the row shows a device that answered a search but has not reported yet.
+    bool IsFoundOnly(int row) const;
+    // Every data row with its tick and its device, top to bottom, for the actions.
+    std::vector<core::DeviceRow> Rows() const;
 
 protected:
     PageServices& Services() const { return services_; }
@@ -133,6 +143,8 @@ private:
     int onlineCount_ = 0;
     QString search_;
     bool selectAll_ = false;
+    // The device of each data row, in row order.
+    std::vector<core::ap_info_stu> rowDevices_;
 
     // Children of the page.
     QHBoxLayout* actionRow_ = nullptr;

@@ -6,8 +6,8 @@
 #include "gui/controls/ct_button_picture.h"
 #include "gui/controls/ct_static.h"
 #include "gui/controls/device_grid.h"
-#include "gui/controls/theme_qt.h"
 #include "gui/controls/qt_child.h"
+#include "gui/controls/theme_qt.h"
 
 namespace brelvo::gui {
 

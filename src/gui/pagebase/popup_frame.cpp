@@ -5,10 +5,10 @@
 #include "gui/controls/ct_button_picture.h"
 #include "gui/controls/ct_dialog.h"
 #include "gui/controls/ct_static.h"
-#include "gui/controls/theme_qt.h"
-#include "gui/pagebase/translate_widgets.h"
-#include "gui/pagebase/page_look.h"
 #include "gui/controls/qt_child.h"
+#include "gui/controls/theme_qt.h"
+#include "gui/pagebase/page_look.h"
+#include "gui/pagebase/translate_widgets.h"
 
 namespace brelvo::gui {
 

@@ -8,8 +8,8 @@
 #include "core/engine/device_engine.h"
 #include "core/rules/timelines.h"
 #include "core/support/theme.h"
-#include "gui/pagebase/page_contract.h"
 #include "gui/controls/ct_dialog.h"
+#include "gui/pagebase/page_contract.h"
 
 class QProgressBar;
 

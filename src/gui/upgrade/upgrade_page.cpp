@@ -12,7 +12,7 @@ ListPageLayout UpgradeLayout() {
     return ListPageLayout{
         kPageUpgrade,
         {
-            {"", 30, DeviceField::kCheck},
+            {"", 30, DeviceField::kCheck, kNoSortKey, true},
             {"Serial", 60, DeviceField::kSerial},
             {"Location", 120, DeviceField::kName, core::kSortName},
             {"Type", 80, DeviceField::kType, core::kSortType},
@@ -23,9 +23,8 @@ ListPageLayout UpgradeLayout() {
             {"Version", 140, DeviceField::kVersion, core::kSortVersion},
             {"Status", 80, DeviceField::kStatus},
         },
-        CUpgradeDlg::kIp,
+        DeviceField::kIp,
         {},
-        {CUpgradeDlg::kCheck},
         true,
     };
 }

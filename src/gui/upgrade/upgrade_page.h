@@ -10,20 +10,6 @@ class CUpgradeDlg : public CDeviceListPage {
     Q_OBJECT
 
 public:
-    enum Column {
-        kCheck,
-        kSerial,
-        kLocation,
-        kType,
-        kIp,
-        kMac,
-        kOperationMode,
-        kSsid,
-        kVersion,
-        kStatus,
-        kColumnCount,
-    };
-
     CUpgradeDlg(PageServices& services, QWidget* parent);
 
     CTButtonPicture& UpgradeButton() const { return *upgrade_; }

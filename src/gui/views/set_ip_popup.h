@@ -14,8 +14,8 @@
 #include "core/rules/ip_range.h"
 #include "core/rules/timelines.h"
 #include "core/rules/validation.h"
-#include "gui/pagebase/page_contract.h"
 #include "gui/controls/ct_dialog.h"
+#include "gui/pagebase/page_contract.h"
 
 class QLabel;
 class QProgressBar;

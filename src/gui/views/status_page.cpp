@@ -18,17 +18,17 @@
 #include "core/rules/outgoing_names.h"
 #include "core/rules/validation.h"
 #include "core/support/text_codec.h"
-#include "gui/views/set_bridge_popup.h"
-#include "gui/views/set_ip_popup.h"
-#include "gui/pagebase/message_boxes.h"
-#include "gui/views/slotwise_popup.h"
 #include "gui/controls/ct_button_picture.h"
 #include "gui/controls/ct_edit.h"
 #include "gui/controls/ct_picture.h"
 #include "gui/controls/device_grid.h"
-#include "gui/controls/theme_qt.h"
-#include "gui/pagebase/translate_widgets.h"
 #include "gui/controls/qt_child.h"
+#include "gui/controls/theme_qt.h"
+#include "gui/pagebase/message_boxes.h"
+#include "gui/pagebase/translate_widgets.h"
+#include "gui/views/set_bridge_popup.h"
+#include "gui/views/set_ip_popup.h"
+#include "gui/views/slotwise_popup.h"
 
 namespace brelvo::gui {
 
@@ -43,9 +43,9 @@ ListPageLayout StatusLayout(const core::SkinPaths& skin) {
     return ListPageLayout{
         kPageStatus,
         {
-            {"", 20, DeviceField::kCheck},
+            {"", 20, DeviceField::kCheck, kNoSortKey, true},
             {"Serial", 40, DeviceField::kSerial},
-            {"Location", 90, DeviceField::kName, core::kSortName},
+            {"Location", 90, DeviceField::kName, core::kSortName, true},
             {"Type", 80, DeviceField::kType, core::kSortType},
             {"IP", 102, DeviceField::kIp, core::kSortIp},
             {"MAC", 112, DeviceField::kMac, core::kSortMac},
@@ -57,11 +57,10 @@ ListPageLayout StatusLayout(const core::SkinPaths& skin) {
              core::kSortTransparentBridge},
             {"Slotwise", 70, DeviceField::kTdma, core::kSortTdma},
             {"Time", 70, DeviceField::kUptime, core::kSortUptime},
-            {"Operate", 70, DeviceField::kPicture},
+            {"Operate", 70, DeviceField::kPicture, kNoSortKey, true},
         },
-        CStatusDlg::kIp,
+        DeviceField::kIp,
         skin.web,
-        {CStatusDlg::kCheck, CStatusDlg::kLocation, CStatusDlg::kOperate},
         false,
         true,
     };
@@ -173,54 +172,55 @@ void CStatusDlg::OnRefreshTimer() {
 // --- clicks, the web page and renaming ---
 
 void CStatusDlg::OnCellClicked(int row, int column) {
-    const bool reported = Grid().Model().RowData(row) != static_cast<int>(core::kStatusFoundOnly);
-    if (column == kOperate) {
+    const bool reported = !IsFoundOnly(row);
+    const core::DeviceField field = FieldOf(column);
+    if (field == core::DeviceField::kPicture) {
         Grid().SetEditingEnabled(false);
         if (reported) {
             // What the system's browser makes of it is its own affair.
-            QDesktopServices::openUrl(
-                QUrl(QStringLiteral("http://") + Grid().Model().CellText(row, kIp)));
+            QDesktopServices::openUrl(QUrl(
+                QStringLiteral("http://") +
+                QString::fromStdString(core::TargetIp(core::RowOf(RowDevice(row), false).target))));
         }
         return;
     }
     // Only a device that has reported can be renamed: the name goes to its stored address.
-    Grid().SetEditingEnabled(column == kLocation && reported);
+    Grid().SetEditingEnabled(field == core::DeviceField::kName && reported);
 }
 
-void CStatusDlg::OnEditStarted(int, int column, const QString& text) {
-    if (column == kLocation)
-        editOldName_ = text;
+void CStatusDlg::OnEditStarted(int row, int column, const QString& text) {
+    if (FieldOf(column) != core::DeviceField::kName)
+        return;
+    editOldName_ = text;
+    // The device is taken now: a refresh while the operator types may put another one here.
+    editDevice_ = core::RowOf(RowDevice(row), false).target;
 }
 
 void CStatusDlg::OnEditEnded(int row, int column, const QString&, const QString& newText) {
     Grid().SetEditingEnabled(false);
-    if (column != kLocation)
+    if (FieldOf(column) != core::DeviceField::kName)
         return;
     if (newText == editOldName_)
         return;
     if (newText.isEmpty()) {
-        Grid().Model().SetCellText(row, kLocation, editOldName_);
+        Grid().Model().SetCellText(row, column, editOldName_);
         return;
     }
-    Rename(row, newText);
+    Rename(row, column, newText);
 }
 
-void CStatusDlg::Rename(int row, const QString& name) {
-    const DeviceGridModel& model = Grid().Model();
-    const std::string ip = model.CellText(row, kIp).toStdString();
-    const std::string mac = model.CellText(row, kMac).toStdString();
-    const uint16_t type = core::ModelCode(model.CellText(row, kType).toStdString());
-
+void CStatusDlg::Rename(int row, int column, const QString& name) {
+    const core::device_target target = editDevice_;
     const std::u16string typed = name.toStdU16String();
-    if (const core::RuleResult failure = core::CheckDeviceName(typed, type)) {
+    if (const core::RuleResult failure =
+            core::CheckDeviceName(typed, static_cast<uint32_t>(target.type))) {
         ShowRuleFailure(this, *failure);
-        Grid().Model().SetCellText(row, kLocation, editOldName_);
+        Grid().Model().SetCellText(row, column, editOldName_);
         return;
     }
     const std::u16string kept = core::TruncateToUtf8Length(typed, kMaxNameBytes);
-    Grid().Model().SetCellText(row, kLocation, QString::fromStdU16String(kept));
+    Grid().Model().SetCellText(row, column, QString::fromStdU16String(kept));
 
-    const core::device_target target = core::MakeTarget(ip, mac, type);
     const core::name_block block = core::MakeNameBlock(core::Utf16ToUtf8(kept));
     renameWorker_.Restart([&engine = Services().engine, plan = core::PlanRename(target, block)](
                               std::stop_token stop) { core::SendPlan(stop, engine, plan); });
@@ -230,7 +230,7 @@ void CStatusDlg::Rename(int row, const QString& name) {
 // --- the batch actions ---
 
 void CStatusDlg::OnSetIp() {
-    const auto selected = core::SelectDevices(RowTexts());
+    const auto selected = core::SelectDevices(Rows());
     if (!selected) {
         ShowRuleFailure(this, selected.failure());
         return;
@@ -264,7 +264,7 @@ void CStatusDlg::OnSlotwise() {
 }
 
 void CStatusDlg::OpenSwitchPopup(core::SwitchKind kind) {
-    const auto selected = core::SelectConfigurableDevices(RowTexts(), core::RowFilterOf(kind));
+    const auto selected = core::SelectConfigurableDevices(Rows(), core::RowFilterOf(kind));
     if (!selected) {
         ShowRuleFailure(this, selected.failure());
         return;

@@ -25,24 +25,6 @@ class CStatusDlg : public CDeviceListPage {
     Q_OBJECT
 
 public:
-    enum Column {
-        kCheck,
-        kSerial,
-        kLocation,
-        kType,
-        kIp,
-        kMac,
-        kOperationMode,
-        kSsid,
-        kChannel,
-        kVersion,
-        kTransparentBridge,
-        kSlotwise,
-        kTime,
-        kOperate,
-        kColumnCount,
-    };
-
     CStatusDlg(PageServices& services, QWidget* parent);
     ~CStatusDlg() override;
 
@@ -79,7 +61,7 @@ private:
     void SetSearchControlsEnabled(bool enabled);
     void OnEditStarted(int row, int column, const QString& text);
     void OnEditEnded(int row, int column, const QString& oldText, const QString& newText);
-    void Rename(int row, const QString& name);
+    void Rename(int row, int column, const QString& name);
     void OpenSwitchPopup(core::SwitchKind kind);
     void StartApplyIpSettings(const core::SetIpAddresses& addresses);
     void StartSwitchWorker(core::SwitchKind kind, const core::PlannedRequest& request);
@@ -95,8 +77,9 @@ private:
     bool idle_ = true;
     core::StatusSearchTimeline timeline_;
 
-    // The Location cell's text when its edit began.
+    // The Location cell's text and the row's device when its edit began.
     QString editOldName_;
+    core::device_target editDevice_{};
 
     // What the batch actions work on; the pop-ups and workers get copies.
     std::vector<core::device_target> selection_;

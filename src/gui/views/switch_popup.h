@@ -8,8 +8,8 @@
 
 #include "core/rules/planned_request.h"
 #include "core/rules/switch_settings.h"
-#include "gui/pagebase/page_contract.h"
 #include "gui/controls/ct_dialog.h"
+#include "gui/pagebase/page_contract.h"
 
 class QRadioButton;
 

@@ -17,8 +17,8 @@
 #include "core/support/theme.h"
 #include "core/support/translation.h"
 #include "fakes/quiet_fakes.h"
-#include "gui/pagebase/page_contract.h"
 #include "gui/app/page_host.h"
+#include "gui/pagebase/page_contract.h"
 
 namespace brelvo::test {
 

@@ -8,11 +8,11 @@
 #include <memory>
 #include <optional>
 
+#include "app_fakes.h"
 #include "gui/app/main_window.h"
 #include "gui/app/menu.h"
 #include "gui/controls/ct_button_picture.h"
 #include "gui/controls/ct_static.h"
-#include "app_fakes.h"
 
 using namespace brelvo::gui;
 

@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "gui/controls/ct_multi_pages.h"
-#include "gui/app/page_host.h"
 #include "app_fakes.h"
+#include "gui/app/page_host.h"
+#include "gui/controls/ct_multi_pages.h"
 
 using brelvo::gui::CChildDlg;
 using brelvo::gui::PageId;

@@ -10,12 +10,12 @@
 
 #include <cstdlib>
 
+#include "app_fakes.h"
 #include "core/platform/single_instance.h"
 #include "core/store/sql_management.h"
 #include "gui/app/application.h"
 #include "gui/controls/scroll_bitmap_wnd.h"
 #include "gui/help/install_help_page.h"
-#include "app_fakes.h"
 
 using namespace brelvo::gui;
 

@@ -16,8 +16,8 @@
 #include <memory>
 #include <optional>
 
-#include "gui/pagebase/translate_widgets.h"
 #include "app_fakes.h"
+#include "gui/pagebase/translate_widgets.h"
 
 using brelvo::gui::TranslateComboItems;
 using brelvo::gui::TranslateMenu;

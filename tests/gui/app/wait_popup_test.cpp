@@ -4,9 +4,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "app_fakes.h"
 #include "gui/controls/ct_button_picture.h"
 #include "gui/pagebase/wait_popup.h"
-#include "app_fakes.h"
 
 using brelvo::core::WaitPopupSettings;
 using brelvo::gui::CWaitDlg;

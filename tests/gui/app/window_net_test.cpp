@@ -23,6 +23,25 @@ using namespace brelvo::gui;
 
 namespace {
 
+// The status list's columns, in the order the window shows them.
+enum StatusColumn {
+    kCheck,
+    kSerial,
+    kLocation,
+    kType,
+    kIp,
+    kMac,
+    kOperationMode,
+    kSsid,
+    kChannel,
+    kVersion,
+    kTransparentBridge,
+    kSlotwise,
+    kTime,
+    kOperate,
+    kColumnCount,
+};
+
 constexpr int kFleetSize = 24;
 
 // A fleet as an installer meets it: several models of both families, access points and
@@ -101,13 +120,13 @@ void WindowNetTest::searchFromTheStatusPageListsTheFleet() {
         fleetMacs.insert(MacOf(k));
     std::set<QString> listedMacs;
     for (int row = 0; row < model.rowCount(); ++row)
-        listedMacs.insert(model.CellText(row, CStatusDlg::kMac));
+        listedMacs.insert(model.CellText(row, kMac));
     QCOMPARE(int(listedMacs.size()), shown);
     for (const QString& mac : listedMacs)
         QVERIFY2(fleetMacs.count(mac) == 1, qPrintable(mac));
-    const auto northTower = model.FindRow(CStatusDlg::kMac, MacOf(0));
+    const auto northTower = model.FindRow(kMac, MacOf(0));
     if (northTower)
-        QCOMPARE(model.CellText(*northTower, CStatusDlg::kLocation), QString("North-Tower"));
+        QCOMPARE(model.CellText(*northTower, kLocation), QString("North-Tower"));
 
     // The picture of the finished window, in the language the run was started in.
     QTest::qWait(200);

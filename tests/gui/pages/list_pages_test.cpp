@@ -9,7 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/protocol/value_texts.h"
 #include "gui/bridge/bridge_page.h"
+#include "gui/config/management_page.h"
 #include "gui/config/reboot_page.h"
 #include "gui/config/restore_page.h"
 #include "gui/controls/ct_button_picture.h"
@@ -18,7 +20,6 @@
 #include "gui/controls/device_grid.h"
 #include "gui/controls/theme_qt.h"
 #include "gui/upgrade/upgrade_page.h"
-#include "gui/config/management_page.h"
 #include "page_fakes.h"
 
 using brelvo::gui::CBridgeDlg;
@@ -34,6 +35,12 @@ using brelvo::test::PageFixture;
 namespace {
 
 enum class Page { kManagement, kBridge, kReboot, kRestore, kUpgrade };
+
+// Columns of the management list, and the Operate column of the management and bridge lists.
+constexpr int kManagementSerial = 0;
+constexpr int kManagementSecureMode = 8;
+constexpr int kManagementPower = 9;
+constexpr int kOperate = 10;
 
 struct ShownListPage : PageFixture {
     std::unique_ptr<CDeviceListPage> page;
@@ -256,20 +263,21 @@ void ListPagesTest::checkColumnOnlyWhereThePageTicks() {
     const QPoint cell = shown.page->Grid().visualRect(shown.Model().index(2, 0)).center();
     QTest::mouseClick(shown.page->Grid().viewport(), Qt::LeftButton, Qt::NoModifier, cell);
     QCOMPARE(shown.Model().CheckedRows(), std::vector<int>{2});
-    const auto rows = shown.page->RowTexts();
+    const auto rows = shown.page->Rows();
     QCOMPARE(rows.size(), std::size_t{3});
     QVERIFY(rows[2].ticked);
-    QCOMPARE(rows[2].mac, std::string("00:1a:2b:00:00:02"));
-    QCOMPARE(rows[2].type, std::string("NV-101"));
+    QCOMPARE(brelvo::core::TargetMac(rows[2].target), std::string("00:1a:2b:00:00:02"));
+    QCOMPARE(brelvo::core::ModelText(static_cast<uint32_t>(rows[2].target.type)),
+             std::string("NV-101"));
 }
 
 void ListPagesTest::statusColumnInTheOnlineColour_data() {
     QTest::addColumn<Page>("page");
     QTest::addColumn<int>("statusColumn");
-    QTest::newRow("reboot") << Page::kReboot << int{CResetListPage::kStatus};
-    QTest::newRow("restore") << Page::kRestore << int{CResetListPage::kStatus};
-    QTest::newRow("bridge") << Page::kBridge << int{CBridgeDlg::kStatus};
-    QTest::newRow("upgrade") << Page::kUpgrade << int{CUpgradeDlg::kStatus};
+    QTest::newRow("reboot") << Page::kReboot << 10;
+    QTest::newRow("restore") << Page::kRestore << 10;
+    QTest::newRow("bridge") << Page::kBridge << 9;
+    QTest::newRow("upgrade") << Page::kUpgrade << 9;
 }
 
 void ListPagesTest::statusColumnInTheOnlineColour() {
@@ -294,9 +302,9 @@ void ListPagesTest::managementSerialOnPageTwo() {
     ShownListPage shown(Page::kManagement, 40);
     shown.page->GoToPage(2);
     QCOMPARE(shown.Model().rowCount(), 10);
-    QCOMPARE(shown.Model().CellText(0, CManagementDlg::kSerial), QStringLiteral("31"));
-    QCOMPARE(shown.Model().CellText(0, CManagementDlg::kPower), QStringLiteral("0"));
-    QCOMPARE(shown.Model().CellText(0, CManagementDlg::kSecureMode), QStringLiteral("Disable"));
+    QCOMPARE(shown.Model().CellText(0, kManagementSerial), QStringLiteral("31"));
+    QCOMPARE(shown.Model().CellText(0, kManagementPower), QStringLiteral("0"));
+    QCOMPARE(shown.Model().CellText(0, kManagementSecureMode), QStringLiteral("Disable"));
     QCOMPARE(shown.page->Pager().CurrentNumber(), 2);
     // A page beyond the last one lists nothing, and the pager shows page 1.
     shown.page->GoToPage(5);
@@ -308,14 +316,14 @@ void ListPagesTest::managementSerialOnPageTwo() {
 void ListPagesTest::operatePicturesAndActionButtons() {
     ShownListPage management(Page::kManagement, 1);
     management.page->RefreshCurrentPage();
-    QCOMPARE(management.Model().CellImage(0, CManagementDlg::kOperate), 0);
+    QCOMPARE(management.Model().CellImage(0, kOperate), 0);
     QVERIFY(!management.Model()
-                 .data(management.Model().index(0, CManagementDlg::kOperate), Qt::DecorationRole)
+                 .data(management.Model().index(0, kOperate), Qt::DecorationRole)
                  .isNull());
 
     ShownListPage bridge(Page::kBridge, 1);
     bridge.page->RefreshCurrentPage();
-    QCOMPARE(bridge.Model().CellImage(0, CBridgeDlg::kOperate), 0);
+    QCOMPARE(bridge.Model().CellImage(0, kOperate), 0);
 
     ShownListPage reboot(Page::kReboot, 1);
     QCOMPARE(static_cast<CResetListPage&>(*reboot.page).ActionButton().text(),

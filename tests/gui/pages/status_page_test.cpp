@@ -16,17 +16,17 @@
 #include <vector>
 
 #include "core/protocol/packet.h"
-#include "gui/views/set_bridge_popup.h"
-#include "gui/controls/ip_address_edit.h"
-#include "gui/views/set_ip_popup.h"
-#include "gui/views/slotwise_popup.h"
 #include "gui/controls/ct_button_picture.h"
 #include "gui/controls/ct_edit.h"
 #include "gui/controls/ct_multi_pages.h"
 #include "gui/controls/ct_picture.h"
 #include "gui/controls/ct_static.h"
 #include "gui/controls/device_grid.h"
+#include "gui/controls/ip_address_edit.h"
 #include "gui/controls/theme_qt.h"
+#include "gui/views/set_bridge_popup.h"
+#include "gui/views/set_ip_popup.h"
+#include "gui/views/slotwise_popup.h"
 #include "gui/views/status_page.h"
 #include "modal_handler.h"
 #include "page_fakes.h"
@@ -43,6 +43,25 @@ using brelvo::test::PageFixture;
 using brelvo::test::PressOk;
 
 namespace {
+
+// The status list's columns, in the order the window shows them.
+enum StatusColumn {
+    kCheck,
+    kSerial,
+    kLocation,
+    kType,
+    kIp,
+    kMac,
+    kOperationMode,
+    kSsid,
+    kChannel,
+    kVersion,
+    kTransparentBridge,
+    kSlotwise,
+    kTime,
+    kOperate,
+    kColumnCount,
+};
 
 // Opened web pages, through the system's handler for "http".
 class UrlRecorder : public QObject {
@@ -104,6 +123,7 @@ private slots:
     void setIpCancelSendsNothing();
     void setBridgeSkipsDevicesWithoutTheSwitch();
     void slotwiseSendsOnlyTheTdmaByte();
+    void actionsTakeTheRowsDevicesNotTheirCellTexts();
 };
 
 void StatusDlgTest::firstRefreshSortsByAddressHighestFirst() {
@@ -126,16 +146,16 @@ void StatusDlgTest::firstRefreshSortsByAddressHighestFirst() {
     QCOMPARE(query.page_size, 30);
     QCOMPARE(query.page, 1);
     QCOMPARE(shown.Model().rowCount(), 30);
-    QCOMPARE(shown.Model().SortMarkColumn(), int{CStatusDlg::kIp});
+    QCOMPARE(shown.Model().SortMarkColumn(), int{kIp});
     QCOMPARE(shown.Model().SortMarkAscending(), false);
     QCOMPARE(shown.page.CountText().text(), QStringLiteral("Online device count:45"));
-    QCOMPARE(shown.Model().columnCount(), int{CStatusDlg::kColumnCount});
-    QCOMPARE(shown.Model().ColumnWidth(CStatusDlg::kIp), 102);
-    QCOMPARE(shown.Model().headerData(CStatusDlg::kTransparentBridge, Qt::Horizontal).toString(),
+    QCOMPARE(shown.Model().columnCount(), int{kColumnCount});
+    QCOMPARE(shown.Model().ColumnWidth(kIp), 102);
+    QCOMPARE(shown.Model().headerData(kTransparentBridge, Qt::Horizontal).toString(),
              QStringLiteral("Transparent bridge"));
-    QCOMPARE(shown.Model().CellText(0, CStatusDlg::kIp), QStringLiteral("192.168.1.1"));
+    QCOMPARE(shown.Model().CellText(0, kIp), QStringLiteral("192.168.1.1"));
     QCOMPARE(shown.Model().RowData(0), 1);
-    QCOMPARE(shown.Model().CellImage(0, CStatusDlg::kOperate), 0);
+    QCOMPARE(shown.Model().CellImage(0, kOperate), 0);
     QCOMPARE(shown.page.Grid().verticalHeader()->defaultSectionSize(), 48);
 }
 
@@ -145,16 +165,16 @@ void StatusDlgTest::headerClicksReverseTheDirection() {
     shown.page.RefreshCurrentPage();
     shown.page.GoToPage(1);
 
-    shown.ClickHeader(CStatusDlg::kIp);
+    shown.ClickHeader(kIp);
     QCOMPARE(shown.store.queries.back().sort_key, int{brelvo::core::kSortIp});
     QCOMPARE(shown.store.queries.back().ascending, true);
     QCOMPARE(shown.store.queries.back().page, 1);
 
-    shown.ClickHeader(CStatusDlg::kLocation);
+    shown.ClickHeader(kLocation);
     QCOMPARE(shown.store.queries.back().sort_key, int{brelvo::core::kSortName});
     QCOMPARE(shown.store.queries.back().ascending, false);
 
-    shown.ClickHeader(CStatusDlg::kTime);
+    shown.ClickHeader(kTime);
     QCOMPARE(shown.store.queries.back().sort_key, int{brelvo::core::kSortUptime});
     QCOMPARE(shown.store.queries.back().ascending, true);
     // Refreshes keep the direction of the last click.
@@ -164,8 +184,8 @@ void StatusDlgTest::headerClicksReverseTheDirection() {
 
     // Serial and Operate headers do nothing.
     const std::size_t before = shown.store.queries.size();
-    shown.ClickHeader(CStatusDlg::kSerial);
-    shown.ClickHeader(CStatusDlg::kOperate);
+    shown.ClickHeader(kSerial);
+    shown.ClickHeader(kOperate);
     QCOMPARE(shown.store.queries.size(), before);
 }
 
@@ -173,19 +193,19 @@ void StatusDlgTest::checkHeaderTicksEveryRow() {
     ShownStatusPage shown(3);
     QVERIFY(QTest::qWaitForWindowExposed(&shown.page));
     shown.page.RefreshCurrentPage();
-    shown.ClickHeader(CStatusDlg::kCheck);
+    shown.ClickHeader(kCheck);
     QCOMPARE(shown.Model().CheckedRows(), (std::vector<int>{0, 1, 2}));
     QVERIFY(shown.Model().IsHeaderChecked());
-    shown.ClickHeader(CStatusDlg::kCheck);
+    shown.ClickHeader(kCheck);
     QVERIFY(shown.Model().CheckedRows().empty());
 
-    shown.Click(1, CStatusDlg::kCheck);
+    shown.Click(1, kCheck);
     QCOMPARE(shown.Model().CheckedRows(), std::vector<int>{1});
-    shown.Click(1, CStatusDlg::kCheck);
+    shown.Click(1, kCheck);
     QVERIFY(shown.Model().CheckedRows().empty());
 
     // A refill clears every tick, the header's too.
-    shown.ClickHeader(CStatusDlg::kCheck);
+    shown.ClickHeader(kCheck);
     shown.page.RefreshCurrentPage();
     QVERIFY(shown.Model().CheckedRows().empty());
     QVERIFY(!shown.Model().IsHeaderChecked());
@@ -207,20 +227,18 @@ void StatusDlgTest::foundRowsOnlyOnTheLastPage() {
     QCOMPARE(shown.engine.FoundQueries().size(), std::size_t{1});
     QCOMPARE(shown.engine.FoundQueries().back().first, std::size_t{15});
     QCOMPARE(shown.Model().rowCount(), 30);
-    QCOMPARE(shown.Model().CellText(0, CStatusDlg::kSerial), QStringLiteral("31"));
+    QCOMPARE(shown.Model().CellText(0, kSerial), QStringLiteral("31"));
     QCOMPARE(shown.Model().RowData(14), 1);
     QCOMPARE(shown.Model().RowData(15), 10);
     const QColor gray = brelvo::gui::ToQColor(shown.theme.settings.text_unline_color);
-    QCOMPARE(shown.Model()
-                 .data(shown.Model().index(15, CStatusDlg::kIp), Qt::ForegroundRole)
-                 .value<QColor>(),
+    QCOMPARE(shown.Model().data(shown.Model().index(15, kIp), Qt::ForegroundRole).value<QColor>(),
              gray);
-    QCOMPARE(shown.Model().CellText(15, CStatusDlg::kSerial), QStringLiteral("46"));
-    QCOMPARE(shown.Model().CellImage(15, CStatusDlg::kOperate), -1);
+    QCOMPARE(shown.Model().CellText(15, kSerial), QStringLiteral("46"));
+    QCOMPARE(shown.Model().CellImage(15, kOperate), -1);
     // The first found device has no SSID yet: it shows its address but no name.
-    QCOMPARE(shown.Model().CellText(15, CStatusDlg::kIp), QStringLiteral("192.168.1.101"));
-    QVERIFY(shown.Model().CellText(15, CStatusDlg::kLocation).isEmpty());
-    QCOMPARE(shown.Model().CellText(16, CStatusDlg::kLocation), QStringLiteral("tower-101"));
+    QCOMPARE(shown.Model().CellText(15, kIp), QStringLiteral("192.168.1.101"));
+    QVERIFY(shown.Model().CellText(15, kLocation).isEmpty());
+    QCOMPARE(shown.Model().CellText(16, kLocation), QStringLiteral("tower-101"));
 
     shown.page.GoToPage(1);
     QCOMPARE(shown.Model().rowCount(), 30);
@@ -245,8 +263,8 @@ void StatusDlgTest::serialNumbersCountOnAcrossPages() {
     QCOMPARE(shown.store.queries.back().page_size, 15);
     QCOMPARE(shown.store.queries.back().page, 1);
     shown.page.GoToPage(3);
-    QCOMPARE(shown.Model().CellText(0, CStatusDlg::kSerial), QStringLiteral("31"));
-    QCOMPARE(shown.Model().CellText(14, CStatusDlg::kSerial), QStringLiteral("45"));
+    QCOMPARE(shown.Model().CellText(0, kSerial), QStringLiteral("31"));
+    QCOMPARE(shown.Model().CellText(14, kSerial), QStringLiteral("45"));
     QCOMPARE(shown.page.Pager().CurrentNumber(), 3);
 }
 
@@ -311,7 +329,7 @@ void StatusDlgTest::rename() {
     page.page.RefreshCurrentPage();
     const std::size_t queriesBefore = page.store.queries.size();
 
-    page.Click(1, CStatusDlg::kLocation);
+    page.Click(1, kLocation);
     QVERIFY(page.page.Grid().IsEditing());
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     QVERIFY(editor != nullptr);
@@ -328,8 +346,8 @@ void StatusDlgTest::rename() {
     if (!warning.isEmpty())
         QTRY_VERIFY(boxes.Ran());
     QCOMPARE(boxText, warning);
-    QCOMPARE(page.Model().CellText(1, CStatusDlg::kLocation), shown);
-    QCOMPARE(page.Model().CellText(0, CStatusDlg::kLocation), QStringLiteral("tower-0"));
+    QCOMPARE(page.Model().CellText(1, kLocation), shown);
+    QCOMPARE(page.Model().CellText(0, kLocation), QStringLiteral("tower-0"));
 
     page.page.WaitForWorkers();
     const auto sent = page.engine.Sent();
@@ -363,9 +381,9 @@ void StatusDlgTest::grayRowsCannotBeRenamedOrOpened() {
 
     UrlRecorder urls;
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &urls, "Open");
-    shown.Click(0, CStatusDlg::kLocation);
+    shown.Click(0, kLocation);
     QVERIFY(!shown.page.Grid().IsEditing());
-    shown.Click(0, CStatusDlg::kOperate);
+    shown.Click(0, kOperate);
     QVERIFY(urls.opened.isEmpty());
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
 }
@@ -381,7 +399,7 @@ void StatusDlgTest::webPageCellOpensTheDeviceAddress() {
 
     UrlRecorder urls;
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &urls, "Open");
-    shown.Click(0, CStatusDlg::kOperate);
+    shown.Click(0, kOperate);
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     QCOMPARE(urls.opened, QList<QUrl>{QUrl(QStringLiteral("http://192.168.0.254"))});
 }
@@ -720,4 +738,36 @@ void StatusDlgTest::slotwiseSendsOnlyTheTdmaByte() {
 }
 
 QTEST_MAIN(StatusDlgTest)
+void StatusDlgTest::actionsTakeTheRowsDevicesNotTheirCellTexts() {
+    ShownStatusPage shown;
+    auto first = MakeDevice(0, 14);
+    first.bridge_transparent = 1;
+    shown.store.devices = {first, MakeDevice(1, 14)};
+    shown.page.RefreshCurrentPage();
+    shown.Tick(0);
+    shown.Tick(1);
+    // What a translation or a shortened cell might show must not change what is sent.
+    shown.Model().SetCellText(0, kIp, QStringLiteral("192.168.1.…"));
+    shown.Model().SetCellText(0, kMac, QStringLiteral("地址"));
+    shown.Model().SetCellText(0, kType, QStringLiteral("类型"));
+    shown.Model().SetCellText(0, kTransparentBridge, QStringLiteral("N/A"));
+
+    ModalHandler handler([](QWidget* modal) {
+        auto* popup = qobject_cast<CBridgeSetMultiDlg*>(modal);
+        QVERIFY(popup != nullptr);
+        popup->SaveButton().click();
+    });
+    shown.page.SetBridgeButton().click();
+    QVERIFY(handler.Ran());
+    shown.page.WaitForWorkers();
+    const auto sent = shown.engine.Sent();
+    QCOMPARE(sent.size(), std::size_t{2});
+    const auto& selection = shown.page.Selection();
+    QCOMPARE(brelvo::core::TargetMac(selection[0]), std::string("00:1a:2b:00:00:00"));
+    QCOMPARE(int{selection[0].type}, 14);
+    QCOMPARE(sent[0].ip, std::string("192.168.1.1"));
+    QCOMPARE(sent[0].mac, std::string("00:1a:2b:00:00:00"));
+    QCOMPARE(sent[1].mac, std::string("00:1a:2b:00:00:01"));
+}
+
 #include "status_page_test.moc"

@@ -113,8 +113,18 @@ TEST(FreshSearch, FindsTheNamedDevicesInTheOrderNamedAsSoonAsTheyReport) {
     EXPECT_EQ(RecordMac(lookup.found[0]), named[0]);
     EXPECT_EQ(RecordMac(lookup.found[1]), named[1]);
     EXPECT_TRUE(lookup.missing.empty());
-    // It slept between the two reports, not in a polling loop.
-    EXPECT_LE(engine.awaits, 2);
+    // It slept until each report and then once through the quiet time, not in a polling loop.
+    EXPECT_LE(engine.awaits, 3);
+}
+
+TEST(FreshSearch, WaitsForTheOtherAnswersToTheSameSearch) {
+    GrowingStore store;
+    ReportingEngine engine(store, {"00:90:4c:00:00:01", "00:90:4c:00:00:02"});
+    const std::vector<std::string> named{"00:90:4c:00:00:01"};
+    FindStoredDevices({}, engine, store, named, std::chrono::hours(1));
+    // The other device reported just after the named one: whoever checks an address against
+    // the known devices next must see it.
+    EXPECT_EQ(RecordMac(*store.GetDevice("00:90:4c:00:00:02")), "00:90:4c:00:00:02");
 }
 
 TEST(FreshSearch, TellsADeviceThatOnlyAnsweredFromOneNeverHeardOf) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "core/protocol/address_text.h"
 #include "core/rules/reset_actions.h"
 #include "core/rules/switch_settings.h"
 #include "test_bytes.h"
@@ -14,14 +16,24 @@ namespace {
 
 using test::Hex;
 
+ap_info_stu Listed(const char* ip, const char* mac, uint16_t type, uint32_t work_mode) {
+    ap_info_stu record = ZeroRecord();
+    SetRecordMac(record, mac);
+    const Ipv4Bytes address = IpTextToBytes(ip);
+    std::copy(address.begin(), address.end(), record.ip);
+    record.ap_type = type;
+    record.work_mode = work_mode;
+    return record;
+}
+
 // The status page's rows: a station with both switches, an access point without TDMA, a model
 // without a transparent bridge, and an unticked row.
-std::vector<DeviceRowTexts> StatusRows() {
+std::vector<DeviceRow> StatusRows() {
     return {
-        {true, "192.168.1.10", "00:00:00:00:00:0a", "NV-114", "On", "Off"},
-        {true, "192.168.1.11", "00:00:00:00:00:0b", "NV-101", "Off", "N/A"},
-        {false, "192.168.1.12", "00:00:00:00:00:0c", "NV-114", "On", "On"},
-        {true, "192.168.1.13", "00:00:00:00:00:0d", "NV-101", "N/A", "N/A"},
+        RowOf(Listed("192.168.1.10", "00:00:00:00:00:0a", 14, 1), true),
+        RowOf(Listed("192.168.1.11", "00:00:00:00:00:0b", 1, 0), true),
+        RowOf(Listed("192.168.1.12", "00:00:00:00:00:0c", 14, 1), false),
+        RowOf(Listed("192.168.1.13", "00:00:00:00:00:0d", 1, 5), true),
     };
 }
 
@@ -48,7 +60,7 @@ TEST(BatchSelection, TickedRowsInRowOrder) {
 }
 
 TEST(BatchSelection, NothingToActOn) {
-    std::vector<DeviceRowTexts> rows = StatusRows();
+    std::vector<DeviceRow> rows = StatusRows();
     for (auto& row : rows)
         row.ticked = false;
     const auto none = SelectDevices(rows);

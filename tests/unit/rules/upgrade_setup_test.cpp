@@ -14,13 +14,13 @@ namespace {
 
 using test::BytesOfObject;
 
-std::vector<DeviceRowTexts> TickedRows(std::size_t count) {
-    std::vector<DeviceRowTexts> rows;
+std::vector<DeviceRow> TickedRows(std::size_t count) {
+    std::vector<DeviceRow> rows;
     for (std::size_t i = 0; i < count; ++i) {
         const std::string n = std::to_string(i + 10);
-        rows.push_back({true, "10.0.0." + n, "00:00:00:00:00:" + n, "NV-114", "", ""});
+        rows.push_back({true, MakeTarget("10.0.0." + n, "00:00:00:00:00:" + n, 14), true, true});
     }
-    rows.push_back({false, "10.0.0.99", "00:00:00:00:00:99", "NV-114", "", ""});
+    rows.push_back({false, MakeTarget("10.0.0.99", "00:00:00:00:00:99", 14), true, true});
     return rows;
 }
 
