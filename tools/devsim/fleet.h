@@ -1,6 +1,8 @@
 // The whole simulated fleet in one thread: two listening sockets (searches on 9786, requests to
 // the multicast group on 9787), one timer queue for delayed answers and heartbeats, and every
-// answer sent from its device's own address through one socket.
+// answer sent from its device's own address through one socket. What each group of requests
+// does is in a file of its own: fleet_settings.cpp, fleet_resets.cpp, fleet_bridging.cpp and
+// fleet_upgrade.cpp.
 #pragma once
 
 #include <csignal>
@@ -49,6 +51,24 @@ private:
 
     void OnSearch(std::span<const uint8_t> datagram, const std::string& sender);
     void OnRequest(std::span<const uint8_t> datagram, const std::string& sender);
+
+    // One request to device `index` from `sender`, by group; each answers it itself.
+    // Addressing, wireless, schedule, name, VLAN, transparent bridge and TDMA:
+    void OnSettingsRequest(std::size_t index, uint16_t message, std::span<const uint8_t> payload,
+                           const std::string& sender);
+    // Reboot and factory reset:
+    void OnResetRequest(std::size_t index, uint16_t message, const std::string& sender);
+    // Site survey and bridge:
+    void OnBridgingRequest(std::size_t index, uint16_t message, std::span<const uint8_t> payload,
+                           const std::string& sender);
+    // Upgrade and "has the upgrade started":
+    void OnUpgradeRequest(std::size_t index, uint16_t message, std::span<const uint8_t> payload,
+                          const std::string& sender);
+
+    // The device goes silent for the reboot time, then comes back with its uptime reset;
+    // `factory` brings back its factory record first.
+    void Restart(std::size_t index, bool factory);
+
     void Answer(std::size_t index, uint16_t message, std::vector<uint8_t> payload,
                 const std::string& to, uint16_t port);
     void AnswerResult(std::size_t index, uint16_t message, const std::string& to);

@@ -1,0 +1,17 @@
+// Reboot and factory reset of a simulated device.
+#include "fleet.h"
+
+#include "core/protocol/packet.h"
+
+namespace brelvo::devsim {
+
+using namespace brelvo::core;
+
+void Fleet::OnResetRequest(std::size_t index, uint16_t message, const std::string& sender) {
+    AnswerResult(index, message, sender);
+    const bool factory = message == kMsgRestore;
+    At(Clock::now() + std::chrono::milliseconds(options_.delay_ms + 50),
+       [this, index, factory] { Restart(index, factory); });
+}
+
+}  // namespace brelvo::devsim
