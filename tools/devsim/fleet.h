@@ -65,8 +65,9 @@ private:
     void OnUpgradeRequest(std::size_t index, uint16_t message, std::span<const uint8_t> payload,
                           const std::string& sender);
 
-    // The device goes silent for the reboot time, then comes back with its uptime reset;
-    // `factory` brings back its factory record first.
+    // The device goes silent for the reboot time, then comes back with its uptime reset,
+    // heartbeats again and sends a fresh report; `factory` brings back its factory record
+    // (name, settings and factory address) first.
     void Restart(std::size_t index, bool factory);
 
     void Answer(std::size_t index, uint16_t message, std::vector<uint8_t> payload,

@@ -13,6 +13,8 @@ constexpr const char* kUsage = R"(usage: brelvo-devsim [options]
 Plays a fleet of devices from the device side, on the ports the system talks to.
   --count N                 devices (1)
   --first-ip A.B.C.D        address of the first device; the others follow (192.168.77.2)
+  --factory-ip A.B.C.D      address of the first device after a factory reset; the others
+                            follow (each device's starting address)
   --prefix N                subnet prefix length the devices report (24)
   --gateway A.B.C.D         gateway the devices report (first address of the subnet)
   --models 1,14,272         model codes, used in turn
@@ -97,6 +99,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             ok = ParseNumber(value, options.count) && options.count >= 1;
         } else if (flag == "--first-ip") {
             options.first_ip = value;
+        } else if (flag == "--factory-ip") {
+            options.factory_ip = value;
         } else if (flag == "--prefix") {
             ok = ParseNumber(value, options.prefix) && options.prefix >= 1 && options.prefix <= 30;
         } else if (flag == "--gateway") {

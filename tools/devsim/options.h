@@ -13,6 +13,9 @@ namespace brelvo::devsim {
 struct Options {
     int count = 1;
     std::string first_ip = "192.168.77.2";
+    // Where a factory reset puts the first device, the others following; empty: each device
+    // goes back to the address it started at.
+    std::string factory_ip;
     int prefix = 24;
     std::string gateway;  // empty: the first address of the subnet
     std::vector<uint16_t> models{1, 14, 272, 3};

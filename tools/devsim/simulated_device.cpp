@@ -106,6 +106,8 @@ SimulatedDevice MakeDevice(const DeviceSeed& seed) {
     r.vlan_id_lan = 1;
     r.vlan_pvid = 1;
     device.factory = r;
+    if (!seed.factory_ip.empty())
+        PutIp(device.factory.ip, seed.factory_ip);
     return device;
 }
 

@@ -34,6 +34,7 @@ struct DeviceSeed {
     int index = 0;
     std::string mac;
     std::string ip;
+    std::string factory_ip;  // empty: `ip`
     std::string mask;
     std::string gateway;
     uint16_t model = 1;
