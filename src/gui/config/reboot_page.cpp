@@ -3,6 +3,6 @@
 namespace brelvo::gui {
 
 CRebootDlg::CRebootDlg(PageServices& services, QWidget* parent)
-    : CResetListPage(services, kPageReboot, "Reboot", parent) {}
+    : CResetListPage(services, core::ResetKind::kReboot, parent) {}
 
 }  // namespace brelvo::gui

@@ -3,6 +3,6 @@
 namespace brelvo::gui {
 
 CRestoreDlg::CRestoreDlg(PageServices& services, QWidget* parent)
-    : CResetListPage(services, kPageRestore, "Restore", parent) {}
+    : CResetListPage(services, core::ResetKind::kRestore, parent) {}
 
 }  // namespace brelvo::gui
