@@ -1,5 +1,11 @@
 #include "gui/config/management_page.h"
 
+#include <chrono>
+#include <utility>
+
+#include "core/protocol/address_text.h"
+#include "gui/config/config_dialog.h"
+
 namespace brelvo::gui {
 
 namespace {
@@ -32,8 +38,43 @@ ListPageLayout ManagementLayout(const core::SkinPaths& skin) {
 CManagementDlg::CManagementDlg(PageServices& services, QWidget* parent)
     : COperateListPage(
           services, ManagementLayout(services.skin),
-          [this](const core::ap_info_stu& device) { OpenConfiguration(device); }, parent) {}
+          [this](const core::ap_info_stu& device) { OpenConfiguration(device); }, parent) {
+    refreshAfterDialog_.setSingleShot(true);
+    refreshAfterDialog_.setInterval(std::chrono::seconds(2));
+    connect(&refreshAfterDialog_, &QTimer::timeout, this, &CManagementDlg::OnRefreshAfterDialog);
+}
 
-void CManagementDlg::OpenConfiguration(const core::ap_info_stu&) {}
+CManagementDlg::~CManagementDlg() = default;
+
+void CManagementDlg::OpenConfiguration(const core::ap_info_stu& device) {
+    // The requests go to the device as its row names it; the tabs show what the store holds
+    // now (a zeroed record when the device has left the store since the list was drawn).
+    const core::device_target target =
+        core::MakeTarget(core::IpBytesToText(device.ip), core::RecordMac(device), device.ap_type);
+    PageHost& host = Services().host;
+    host.SetAutoRefresh(false);
+    const core::ap_info_stu record =
+        Services().store.GetDevice(core::RecordMac(device)).value_or(core::ZeroRecord());
+    {
+        CManagementConfigDlg dialog(
+            Services(), target, record,
+            [this](core::ConfigureJob job) { StartSave(std::move(job)); }, this);
+        dialog.exec();
+    }
+    host.SetAutoRefresh(true);
+    refreshAfterDialog_.start();
+}
+
+void CManagementDlg::StartSave(core::ConfigureJob job) {
+    // An earlier save still sending is ended first; the worker owns its requests, since it may
+    // run on after the dialog has closed.
+    saveWorker_.Restart([&engine = Services().engine, job = std::move(job)](std::stop_token stop) {
+        core::RunConfigure(stop, engine, job);
+    });
+}
+
+void CManagementDlg::OnRefreshAfterDialog() {
+    RefreshCurrentPage();
+}
 
 }  // namespace brelvo::gui
