@@ -1,6 +1,7 @@
 #include "gui/config/management_page.h"
 
 #include <chrono>
+#include <optional>
 #include <utility>
 
 #include "core/protocol/address_text.h"
@@ -48,13 +49,18 @@ CManagementDlg::~CManagementDlg() = default;
 
 void CManagementDlg::OpenConfiguration(const core::ap_info_stu& device) {
     // The requests go to the device as its row names it; the tabs show what the store holds
-    // now (a zeroed record when the device has left the store since the list was drawn).
+    // now.
     const core::device_target target =
         core::MakeTarget(core::IpBytesToText(device.ip), core::RecordMac(device), device.ap_type);
     PageHost& host = Services().host;
     host.SetAutoRefresh(false);
-    const core::ap_info_stu record =
-        Services().store.GetDevice(core::RecordMac(device)).value_or(core::ZeroRecord());
+    const std::optional<core::ap_info_stu> stored =
+        Services().store.GetDevice(core::RecordMac(device));
+    // A device that has left the store since the list was drawn reads as a zeroed record; a
+    // save from that would send zeros for every setting the operator did not type again (the
+    // security off, the keys blank), so the tabs start from the row's own copy instead.
+    const bool hasRow = stored && !core::RecordMac(*stored).empty();
+    const core::ap_info_stu record = hasRow ? *stored : device;
     {
         CManagementConfigDlg dialog(
             Services(), target, record,

@@ -155,6 +155,7 @@ class ConfigDialogTest : public QObject {
 
 private slots:
     void operateCellOpensTheDialogOnTheStoredRecordWithTheRefreshPaused();
+    void aDeviceGoneFromTheStoreOpensOnItsRowNotOnZeros();
     void vlanTabButtonFollowsTheModel();
     void wispModeLocksCountryAndChannels();
     void stationModeLocksTheRadioButNotDfs();
@@ -207,6 +208,22 @@ void ConfigDialogTest::operateCellOpensTheDialogOnTheStoredRecordWithTheRefreshP
     QCOMPARE(int(f.store.queries.size()), queriesBefore);
     f.page.OnRefreshAfterDialog();
     QCOMPARE(int(f.store.queries.size()), queriesBefore + 1);
+}
+
+void ConfigDialogTest::aDeviceGoneFromTheStoreOpensOnItsRowNotOnZeros() {
+    ap_info_stu listed = Device(1, true);
+    core::WriteTextField(listed.ssid, listed.ssid_len, "listed-ssid");
+    ManagementFixture f(listed);
+    f.store.devices.clear();  // deleted after the list was drawn
+    QString shownSsid;
+    QVERIFY(f.OpenAndAct([&](CManagementConfigDlg& dialog) {
+        shownSsid = dialog.WirelessTab().SsidEdit().text();
+        Type(dialog.IpTab().NameEdit(), "Silo");
+        dialog.SaveButton().click();
+    }));
+    QCOMPARE(shownSsid, QStringLiteral("listed-ssid"));
+    // Only what was typed goes out; the other settings are not sent as zeros.
+    QCOMPARE(Messages(f.engine.Sent()), std::vector<uint16_t>{core::kMsgSetName});
 }
 
 void ConfigDialogTest::vlanTabButtonFollowsTheModel() {
