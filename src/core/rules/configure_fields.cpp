@@ -35,7 +35,7 @@ enum Rank {
     kRankSwitchedFields,
 };
 
-struct FieldSpec {
+struct FieldEntry {
     std::string_view name;
     int rank;
     // What the device reported: a number, or else a text.
@@ -54,35 +54,35 @@ std::string Text(const char (&field)[N], uint8_t length) {
     return ReadTextField(field, length);
 }
 
-FieldSpec NumberField(std::string_view name, int rank, long long (*reported)(Record), Typer type) {
+FieldEntry NumberField(std::string_view name, int rank, long long (*reported)(Record), Typer type) {
     return {name, rank, reported, nullptr, std::move(type)};
 }
 
-FieldSpec TextField(std::string_view name, int rank, std::string (*reported)(Record), Typer type) {
+FieldEntry TextField(std::string_view name, int rank, std::string (*reported)(Record), Typer type) {
     return {name, rank, nullptr, reported, std::move(type)};
 }
 
-FieldSpec AddressField(std::string_view name, std::string (*reported)(Record),
-                       std::u16string IpTabFields::*field) {
+FieldEntry AddressField(std::string_view name, std::string (*reported)(Record),
+                        std::u16string IpTabFields::*field) {
     return TextField(name, kRankText, reported, [field](Typing& t, std::string_view value) {
         return TypeAddress(t, field, value);
     });
 }
 
-FieldSpec WepKeyField(std::string_view name, std::size_t key, std::string (*reported)(Record)) {
+FieldEntry WepKeyField(std::string_view name, std::size_t key, std::string (*reported)(Record)) {
     return TextField(name, kRankSecurityFields, reported, [key](Typing& t, std::string_view value) {
         return TypeWepKey(t, key, value);
     });
 }
 
-FieldSpec WepFormatField(std::string_view name, std::size_t key, long long (*reported)(Record)) {
+FieldEntry WepFormatField(std::string_view name, std::size_t key, long long (*reported)(Record)) {
     return NumberField(
         name, kRankSecurityFields, reported,
         [key](Typing& t, std::string_view value) { return TypeWepFormat(t, key, value); });
 }
 
-FieldSpec VlanIdField(std::string_view name, long long (*reported)(Record),
-                      bool (*shown)(const VlanRows&), std::u16string VlanTabInput::*field) {
+FieldEntry VlanIdField(std::string_view name, long long (*reported)(Record),
+                       bool (*shown)(const VlanRows&), std::u16string VlanTabInput::*field) {
     return NumberField(name, kRankSwitchedFields, reported,
                        [shown, field](Typing& t, std::string_view value) {
                            return TypeVlanId(t, shown(VlanRowsOf(t.record.ap_type)), field, value);
@@ -93,8 +93,8 @@ bool EveryModel(const VlanRows&) {
     return true;
 }
 
-const std::vector<FieldSpec>& SettingFields() {
-    static const std::vector<FieldSpec> fields{
+const std::vector<FieldEntry>& SettingFields() {
+    static const std::vector<FieldEntry> fields{
         AddressField(
             "ip", [](Record r) { return IpBytesToText(r.ip); }, &IpTabFields::address),
         AddressField(
@@ -246,22 +246,22 @@ constexpr std::array<std::string_view, 27> kReportOnlyFields{
     "tdmaEn_str",
 };
 
-const FieldSpec* FindField(std::string_view name) {
+const FieldEntry* FindField(std::string_view name) {
     const auto& fields = SettingFields();
     const auto found = std::find_if(fields.begin(), fields.end(),
-                                    [name](const FieldSpec& spec) { return spec.name == name; });
+                                    [name](const FieldEntry& entry) { return entry.name == name; });
     return found == fields.end() ? nullptr : &*found;
 }
 
-bool SameAsReported(const FieldSpec& spec, const ap_info_stu& record, std::string_view value) {
-    if (spec.text)
-        return value == spec.text(record);
+bool SameAsReported(const FieldEntry& entry, const ap_info_stu& record, std::string_view value) {
+    if (entry.text)
+        return value == entry.text(record);
     std::optional<long long> number = WholeNumber(value);
-    if (!number && spec.name == "country_code") {
+    if (!number && entry.name == "country_code") {
         // A code text is the same country when the device's code index shows that text.
         return value == CountryCodeText(record.country_code);
     }
-    return number && number == spec.number(record);
+    return number && number == entry.number(record);
 }
 
 WirelessTabInput InputOf(const WirelessTabView& view) {
@@ -337,23 +337,23 @@ std::optional<FieldProblem> TypeIntoForms(const ap_info_stu& record,
                                           std::span<const FieldAssignment> values,
                                           ConfigurationForms& forms) {
     struct Pending {
-        const FieldSpec* spec;
+        const FieldEntry* entry;
         const FieldAssignment* value;
     };
     if (auto problem = CheckFieldNames(values, false))
         return problem;
     std::vector<Pending> pending;
     for (const FieldAssignment& value : values) {
-        const FieldSpec* spec = FindField(value.field);
-        if (!SameAsReported(*spec, record, value.value))
-            pending.push_back({spec, &value});
+        const FieldEntry* entry = FindField(value.field);
+        if (!SameAsReported(*entry, record, value.value))
+            pending.push_back({entry, &value});
     }
     std::stable_sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
-        return a.spec->rank < b.spec->rank;
+        return a.entry->rank < b.entry->rank;
     });
     Typing typing{record, forms};
     for (const Pending& next : pending) {
-        if (auto refusal = next.spec->type(typing, next.value->value))
+        if (auto refusal = next.entry->type(typing, next.value->value))
             return FieldProblem{next.value->field, *refusal};
     }
     return std::nullopt;

@@ -106,10 +106,10 @@ CWirelessSetDlg::CWirelessSetDlg(const core::Theme& theme, const core::ap_info_s
 
     // A station or repeater takes its radio settings from its access point; in WISP mode the
     // country and the channels are the uplink's.
-    for (QWidget* input : std::initializer_list<QWidget*>{
-             ssid_, hideSsid_, networkMode_, bandwidth_, power_, country_, channel_, extension_,
-             securityMode_, pskFields_, wep_, wpa_}) {
-        if (!view.inputs_enabled)
+    if (!view.inputs_enabled) {
+        for (QWidget* input : std::initializer_list<QWidget*>{
+                 ssid_, hideSsid_, networkMode_, bandwidth_, power_, country_, channel_, extension_,
+                 securityMode_, pskFields_, wep_, wpa_})
             input->setEnabled(false);
     }
     if (!view.country_and_channels_enabled) {
