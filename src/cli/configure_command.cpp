@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -69,8 +70,7 @@ struct Profile {
     std::optional<std::string> mac;
 };
 
-std::optional<Profile> ReadProfile(const std::string& path, int& exit_code) {
-    exit_code = kExitBadInput;
+std::optional<Profile> ReadProfile(const std::string& path) {
     std::ifstream file(path);
     if (!file) {
         BadInput("--profile: cannot read " + path);
@@ -96,7 +96,6 @@ std::optional<Profile> ReadProfile(const std::string& path, int& exit_code) {
         }
         profile.values.push_back({field, *typed});
     }
-    exit_code = kExitSuccess;
     return profile;
 }
 
@@ -156,48 +155,59 @@ void PrintDryRun(std::span<const DevicePlan> plans) {
     }
 }
 
-int RunConfigure(const GlobalOptions& global, const ConfigureOptions& options) {
-    const bool several = options.target.macs.size() > 1;
+// The values to type in: the profile's, then the command line's, which win over them. Nothing,
+// after saying why, when they cannot be read or one of their names is refused.
+std::optional<std::vector<core::FieldAssignment>> ValuesToType(const ConfigureOptions& options,
+                                                               bool several) {
     std::vector<core::FieldAssignment> values;
-    std::optional<std::string> profile_mac;
     if (!options.profile.empty()) {
-        int exit_code = kExitSuccess;
-        auto profile = ReadProfile(options.profile, exit_code);
+        auto profile = ReadProfile(options.profile);
         if (!profile)
-            return exit_code;
+            return std::nullopt;
         values = std::move(profile->values);
-        profile_mac = profile->mac;
-        if (profile_mac && several)
-            return BadInput("--profile: mac: names one device, not several");
-        if (profile_mac && *profile_mac != options.target.macs.front())
-            return BadInput("--profile: mac: the profile is of " + *profile_mac);
+        if (profile->mac && several) {
+            BadInput("--profile: mac: names one device, not several");
+            return std::nullopt;
+        }
+        if (profile->mac && *profile->mac != options.target.macs.front()) {
+            BadInput("--profile: mac: the profile is of " + *profile->mac);
+            return std::nullopt;
+        }
     }
     for (const std::string& text : options.assignments) {
         const auto assignment = ParseAssignment(text);
-        if (!assignment)
-            return BadInput("not FIELD=VALUE: " + text);
-        // A value on the command line wins over the profile's.
+        if (!assignment) {
+            BadInput("not FIELD=VALUE: " + text);
+            return std::nullopt;
+        }
         std::erase_if(values, [&](const auto& v) { return v.field == assignment->field; });
         values.push_back(*assignment);
     }
-    if (values.empty())
-        return BadInput("nothing to configure: give FIELD=VALUE or --profile");
-    if (auto problem = core::CheckFieldNames(values, several))
-        return ReportFieldProblem(*problem);
+    if (values.empty()) {
+        BadInput("nothing to configure: give FIELD=VALUE or --profile");
+        return std::nullopt;
+    }
+    if (auto problem = core::CheckFieldNames(values, several)) {
+        ReportFieldProblem(*problem);
+        return std::nullopt;
+    }
+    return values;
+}
 
-    int exit_code = kExitSuccess;
-    auto devices = FindNamedDevices(global, options.target, exit_code);
-    if (!devices)
-        return exit_code;
-    const std::vector<std::string> known_ips = KnownIps(*devices->session);
-
-    // Every device's values are typed in and checked before anything goes out to any of them.
+// Every device's values typed in and checked before anything goes out to any of them. Nothing,
+// after saying why, when one of them refuses a value or fails a rule.
+std::optional<std::vector<DevicePlan>> PlanEveryDevice(
+    std::span<const core::ap_info_stu> records, std::span<const core::FieldAssignment> values,
+    std::span<const std::string> known_ips) {
+    const bool several = records.size() > 1;
     std::vector<DevicePlan> plans;
-    for (const core::ap_info_stu& record : devices->records) {
+    for (const core::ap_info_stu& record : records) {
         const std::string device = several ? core::RecordMac(record) : std::string();
         core::ConfigurationForms forms = core::OpenConfigurationForms(record);
-        if (auto problem = core::TypeIntoForms(record, values, forms))
-            return ReportFieldProblem(*problem, device);
+        if (auto problem = core::TypeIntoForms(record, values, forms)) {
+            ReportFieldProblem(*problem, device);
+            return std::nullopt;
+        }
         const core::device_target target = core::RowOf(record, true).target;
         auto job =
             core::CollectAndPlanConfigure(target, core::CollectorsOf(record, forms, known_ips));
@@ -205,15 +215,16 @@ int RunConfigure(const GlobalOptions& global, const ConfigureOptions& options) {
             core::RuleFailure failure = job.failure();
             if (several)
                 failure.message = device + ": " + failure.message;
-            return ReportRuleFailure(failure);
+            ReportRuleFailure(failure);
+            return std::nullopt;
         }
         plans.push_back({target, std::move(job.output())});
     }
-    if (options.dry_run) {
-        PrintDryRun(plans);
-        return kExitSuccess;
-    }
+    return plans;
+}
 
+// One line per request, in the order sent, and one for each device that needed none.
+std::vector<DeviceResult> SendEveryPlan(CliSession& session, std::span<const DevicePlan> plans) {
     std::vector<core::PlannedSend> sends;
     std::vector<std::string> details;
     for (const DevicePlan& plan : plans) {
@@ -222,8 +233,7 @@ int RunConfigure(const GlobalOptions& global, const ConfigureOptions& options) {
             details.push_back(RequestName(send));
         }
     }
-    const std::vector<DeviceResult> sent = SendAndWait(*devices->session, sends, details);
-    // One line per request, in the order sent, and one for each device that needed none.
+    const std::vector<DeviceResult> sent = SendAndWait(session, sends, details);
     std::vector<DeviceResult> results;
     std::size_t next = 0;
     for (const DevicePlan& plan : plans) {
@@ -235,7 +245,25 @@ int RunConfigure(const GlobalOptions& global, const ConfigureOptions& options) {
         for (std::size_t k = 0; k < plan.job.sends.size() && next < sent.size(); ++k)
             results.push_back(sent[next++]);
     }
-    return FinishWithResults(results);
+    return results;
+}
+
+int RunConfigure(const GlobalOptions& global, const ConfigureOptions& options) {
+    const auto values = ValuesToType(options, options.target.macs.size() > 1);
+    if (!values)
+        return kExitBadInput;
+    int exit_code = kExitSuccess;
+    auto devices = FindNamedDevices(global, options.target, exit_code);
+    if (!devices)
+        return exit_code;
+    const auto plans = PlanEveryDevice(devices->records, *values, KnownIps(*devices->session));
+    if (!plans)
+        return kExitBadInput;
+    if (options.dry_run) {
+        PrintDryRun(*plans);
+        return kExitSuccess;
+    }
+    return FinishWithResults(SendEveryPlan(*devices->session, *plans));
 }
 
 }  // namespace
