@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <iostream>
+#include <limits>
 #include <set>
 
 #include "cli/arguments.h"
@@ -82,6 +83,14 @@ std::optional<FoundDevices> FindNamedDevices(const GlobalOptions& global,
     }
     devices.records = std::move(lookup.found);
     return devices;
+}
+
+std::vector<std::string> KnownIps(CliSession& session) {
+    std::vector<std::string> ips = session.store().GetAllIp().value_or(std::vector<std::string>{});
+    for (const core::ap_info_stu& found :
+         session.engine().ListFoundDevices(std::numeric_limits<std::size_t>::max(), ""))
+        ips.push_back(core::IpBytesToText(found.ip));
+    return ips;
 }
 
 std::vector<core::DeviceRow> TickedRowsOf(std::span<const core::ap_info_stu> records) {

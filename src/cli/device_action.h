@@ -41,6 +41,11 @@ struct FoundDevices {
 std::optional<FoundDevices> FindNamedDevices(const GlobalOptions& global,
                                              const TargetOptions& options, int& exit_code);
 
+// The addresses of every device known now: stored, or only found so far. The named devices
+// are found once they report, and a device that has only answered the search by then holds
+// its address as much as a stored one.
+std::vector<std::string> KnownIps(CliSession& session);
+
 // The rows of all the found devices, ticked, in the order named.
 std::vector<core::DeviceRow> TickedRowsOf(std::span<const core::ap_info_stu> records);
 

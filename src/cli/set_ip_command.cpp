@@ -2,7 +2,6 @@
 // the rules of the status page's Set IP pop-up.
 #include <algorithm>
 #include <iostream>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,17 +35,6 @@ struct SetIpOptions {
 
 std::u16string OptionOr(const std::optional<std::string>& given, const uint8_t (&current)[4]) {
     return core::Utf8ToUtf16(given ? *given : core::IpBytesToText(current));
-}
-
-// The addresses of every device known now: stored, or only found so far. The named devices
-// are found once they report, and a device that has only answered the search by then holds
-// its address as much as a stored one.
-std::vector<std::string> KnownIps(CliSession& session) {
-    std::vector<std::string> ips = session.store().GetAllIp().value_or(std::vector<std::string>{});
-    for (const core::ap_info_stu& found :
-         session.engine().ListFoundDevices(std::numeric_limits<std::size_t>::max(), ""))
-        ips.push_back(core::IpBytesToText(found.ip));
-    return ips;
 }
 
 std::vector<std::string> KnownIpsOutside(CliSession& session,

@@ -81,18 +81,23 @@ SimulatedDevice MakeDevice(const DeviceSeed& seed) {
     PutIp(r.ip_dns1, seed.gateway);
     WriteTextField(r.ap_name, r.ap_name_len, seed.name);
     WriteTextField(r.version, r.version_len, "V2.1." + std::to_string(seed.model) + " build 7");
+    // Radio settings every model's lists offer in the United States, so that a configuration
+    // dialog opened on a simulated device and saved unchanged finds nothing to send.
     r.rf_count = 1;
     r.rf_en = 1;
     const bool five_ghz = seed.model >= 257;
     r.rf_type = five_ghz ? 1 : 0;
-    r.country_code = 1;
-    r.network_mode = five_ghz ? 4 : 2;
-    r.bandwidth = 1;
-    r.channel = static_cast<uint8_t>(five_ghz ? 36 + 4 * (seed.index % 8) : 1 + seed.index % 11);
+    r.country_code = 1;                   // "US"
+    r.network_mode = five_ghz ? 1 : 2;    // 11a/n, 11g
+    r.bandwidth = five_ghz ? 1 : 0;       // 40 MHz, 20 MHz
+    r.expand_channel = five_ghz ? 0 : 2;  // none on 2.4 GHz outside 11b/g/n
+    constexpr uint8_t kChannels5[] = {36, 40, 44, 48, 149, 153, 157, 161};
+    r.channel = five_ghz ? kChannels5[seed.index % 8] : static_cast<uint8_t>(1 + seed.index % 11);
     r.tx_power = 20;
     r.tx_power_min = 1;
     r.tx_power_max = 27;
     r.ssid_count = 1;
+    r.ssid_rf_type = r.rf_type;
     const MacBytes mac = MacTextToBytes(seed.mac);
     std::copy(mac.begin(), mac.end(), r.ssid_mac);
     r.ssid_mac[0] |= 0x02;  // the wireless side: a locally administered twin of the MAC
@@ -120,8 +125,12 @@ void ApplyAddressing(SimulatedDevice& device, std::span<const uint8_t> payload) 
 
 void ApplyWireless(SimulatedDevice& device, std::span<const uint8_t> payload) {
     StoreSlice(device.record, ReadBlock<radio_block>(device, payload));
-    if (payload.size() > sizeof(radio_block))
-        StoreSlice(device.record, ReadBlock<feature_block>(device, payload, sizeof(radio_block)));
+    // The tail of the longer form carries the DFS switch; its other bytes are no settings of
+    // this request.
+    if (payload.size() > sizeof(radio_block)) {
+        const auto tail = ReadBlock<feature_block>(device, payload, sizeof(radio_block));
+        device.record.wl_dfs = tail.wl_dfs;
+    }
 }
 
 void ApplySchedule(SimulatedDevice& device, std::span<const uint8_t> payload) {
@@ -132,12 +141,20 @@ void ApplyName(SimulatedDevice& device, std::span<const uint8_t> payload) {
     StoreSlice(device.record, ReadBlock<name_block>(device, payload));
 }
 
-void ApplyVlan(SimulatedDevice& device, std::span<const uint8_t> payload) {
+uint16_t ApplyVlan(SimulatedDevice& device, std::span<const uint8_t> payload) {
     vlan_block block = ReadBlock<vlan_block>(device, payload);
+    const uint16_t apply = block.apply;
     block.apply = 0;
     StoreSlice(device.record, block);
-    if (payload.size() > sizeof(vlan_block))
-        StoreSlice(device.record, ReadBlock<feature_block>(device, payload, sizeof(vlan_block)));
+    // The tail of the longer form carries the port VLANs; the switches and the DFS byte in it
+    // belong to other requests.
+    if (payload.size() > sizeof(vlan_block)) {
+        const auto tail = ReadBlock<feature_block>(device, payload, sizeof(vlan_block));
+        device.record.vlan_pvid = tail.vlan_pvid;
+        device.record.vlan_id_lan3 = tail.vlan_id_lan3;
+        device.record.vlan_id_lan4 = tail.vlan_id_lan4;
+    }
+    return apply;
 }
 
 void ApplyFeatures(SimulatedDevice& device, std::span<const uint8_t> payload) {

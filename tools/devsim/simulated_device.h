@@ -21,6 +21,8 @@ struct SimulatedDevice {
     std::string system_ip;  // who searched it last; empty until then or after a leave
     bool sends_report = true;
     Clock::time_point silent_until{};  // rebooting or resetting until then
+    // A VLAN change that waits for the addressing of the same save before the device restarts.
+    bool restart_after_addressing = false;
     Clock::time_point started = Clock::now();
 
     bool silent(Clock::time_point now) const { return now < silent_until; }
@@ -48,7 +50,8 @@ void ApplyAddressing(SimulatedDevice& device, std::span<const uint8_t> payload);
 void ApplyWireless(SimulatedDevice& device, std::span<const uint8_t> payload);
 void ApplySchedule(SimulatedDevice& device, std::span<const uint8_t> payload);
 void ApplyName(SimulatedDevice& device, std::span<const uint8_t> payload);
-void ApplyVlan(SimulatedDevice& device, std::span<const uint8_t> payload);
+// Gives the request's apply flag: 1 when an addressing request of the same save follows.
+uint16_t ApplyVlan(SimulatedDevice& device, std::span<const uint8_t> payload);
 void ApplyFeatures(SimulatedDevice& device, std::span<const uint8_t> payload);
 void ApplyBridge(SimulatedDevice& device, std::span<const uint8_t> payload);
 void RestoreFactory(SimulatedDevice& device);

@@ -1,5 +1,12 @@
 #include "gui/config/management_page.h"
 
+#include <chrono>
+#include <optional>
+#include <utility>
+
+#include "core/protocol/address_text.h"
+#include "gui/config/config_dialog.h"
+
 namespace brelvo::gui {
 
 namespace {
@@ -32,8 +39,48 @@ ListPageLayout ManagementLayout(const core::SkinPaths& skin) {
 CManagementDlg::CManagementDlg(PageServices& services, QWidget* parent)
     : COperateListPage(
           services, ManagementLayout(services.skin),
-          [this](const core::ap_info_stu& device) { OpenConfiguration(device); }, parent) {}
+          [this](const core::ap_info_stu& device) { OpenConfiguration(device); }, parent) {
+    refreshAfterDialog_.setSingleShot(true);
+    refreshAfterDialog_.setInterval(std::chrono::seconds(2));
+    connect(&refreshAfterDialog_, &QTimer::timeout, this, &CManagementDlg::OnRefreshAfterDialog);
+}
 
-void CManagementDlg::OpenConfiguration(const core::ap_info_stu&) {}
+CManagementDlg::~CManagementDlg() = default;
+
+void CManagementDlg::OpenConfiguration(const core::ap_info_stu& device) {
+    // The requests go to the device as its row names it; the tabs show what the store holds
+    // now.
+    const core::device_target target =
+        core::MakeTarget(core::IpBytesToText(device.ip), core::RecordMac(device), device.ap_type);
+    PageHost& host = Services().host;
+    host.SetAutoRefresh(false);
+    const std::optional<core::ap_info_stu> stored =
+        Services().store.GetDevice(core::RecordMac(device));
+    // A device that has left the store since the list was drawn reads as a zeroed record; a
+    // save from that would send zeros for every setting the operator did not type again (the
+    // security off, the keys blank), so the tabs start from the row's own copy instead.
+    const bool hasRow = stored && !core::RecordMac(*stored).empty();
+    const core::ap_info_stu record = hasRow ? *stored : device;
+    {
+        CManagementConfigDlg dialog(
+            Services(), target, record,
+            [this](core::ConfigureJob job) { StartSave(std::move(job)); }, this);
+        dialog.exec();
+    }
+    host.SetAutoRefresh(true);
+    refreshAfterDialog_.start();
+}
+
+void CManagementDlg::StartSave(core::ConfigureJob job) {
+    // An earlier save still sending is ended first; the worker owns its requests, since it may
+    // run on after the dialog has closed.
+    saveWorker_.Restart([&engine = Services().engine, job = std::move(job)](std::stop_token stop) {
+        core::RunConfigure(stop, engine, job);
+    });
+}
+
+void CManagementDlg::OnRefreshAfterDialog() {
+    RefreshCurrentPage();
+}
 
 }  // namespace brelvo::gui
