@@ -32,5 +32,7 @@ void AddSetIpCommand(CLI::App& app, CommandSet& commands, const GlobalOptions& g
 void AddResetCommands(CLI::App& app, CommandSet& commands, const GlobalOptions& global);
 // set-bridge and set-tdma
 void AddSwitchCommands(CLI::App& app, CommandSet& commands, const GlobalOptions& global);
+void AddSurveyCommand(CLI::App& app, CommandSet& commands, const GlobalOptions& global);
+void AddBridgeCommand(CLI::App& app, CommandSet& commands, const GlobalOptions& global);
 
 }  // namespace brelvo::cli

@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
     AddSetIpCommand(app, commands, global);
     AddResetCommands(app, commands, global);
     AddSwitchCommands(app, commands, global);
+    AddSurveyCommand(app, commands, global);
+    AddBridgeCommand(app, commands, global);
 
     try {
         app.parse(argc, argv);
