@@ -34,5 +34,7 @@ void AddResetCommands(CLI::App& app, CommandSet& commands, const GlobalOptions& 
 void AddSwitchCommands(CLI::App& app, CommandSet& commands, const GlobalOptions& global);
 // configure: the configuration dialog's settings by field name
 void AddConfigureCommand(CLI::App& app, CommandSet& commands, const GlobalOptions& global);
+void AddSurveyCommand(CLI::App& app, CommandSet& commands, const GlobalOptions& global);
+void AddBridgeCommand(CLI::App& app, CommandSet& commands, const GlobalOptions& global);
 
 }  // namespace brelvo::cli

@@ -74,21 +74,7 @@ void PrintTable(std::ostream& out, const DeviceListing& listing) {
     for (const auto& record : listing.found)
         add(record, false);
 
-    std::vector<std::size_t> widths(rows.front().size(), 0);
-    for (const auto& row : rows) {
-        for (std::size_t k = 0; k < row.size(); ++k)
-            widths[k] = std::max(widths[k], DisplayWidth(row[k]));
-    }
-    for (const auto& row : rows) {
-        std::string line;
-        for (std::size_t k = 0; k < row.size(); ++k) {
-            line += row[k];
-            if (k + 1 < row.size())
-                line += std::string(widths[k] - DisplayWidth(row[k]) + 2, ' ');
-        }
-        line.erase(line.find_last_not_of(' ') + 1);
-        out << line << "\n";
-    }
+    PrintAlignedRows(out, rows);
     if (!listing.found.empty())
         out << kFoundMark << " answered the search but has not reported yet\n";
     out << core::TranslateFormat("Online device count:%d", listing.online_count) << "\n";
@@ -253,6 +239,25 @@ Json FoundDeviceJson(const core::ap_info_stu& r) {
         j["tdmaEn_str"] = core::TdmaText(r.ap_type, r.tdmaEn);
     }
     return j;
+}
+
+void PrintAlignedRows(std::ostream& out, const std::vector<std::vector<std::string>>& rows) {
+    std::vector<std::size_t> widths;
+    for (const auto& row : rows) {
+        widths.resize(std::max(widths.size(), row.size()), 0);
+        for (std::size_t k = 0; k < row.size(); ++k)
+            widths[k] = std::max(widths[k], DisplayWidth(row[k]));
+    }
+    for (const auto& row : rows) {
+        std::string line;
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            line += row[k];
+            if (k + 1 < row.size())
+                line += std::string(widths[k] - DisplayWidth(row[k]) + 2, ' ');
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        out << line << "\n";
+    }
 }
 
 std::string CsvField(std::string_view text) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +30,10 @@ void PrintListing(std::ostream& out, const DeviceListing& listing, ListingFormat
 // found-only device, the fields its search answer told.
 nlohmann::ordered_json StoredDeviceJson(const core::ap_info_stu& record);
 nlohmann::ordered_json FoundDeviceJson(const core::ap_info_stu& record);
+
+// Rows of cells in columns two blanks apart, each as wide as its widest cell; the cells are
+// already printable.
+void PrintAlignedRows(std::ostream& out, const std::vector<std::vector<std::string>>& rows);
 
 // One CSV field, quoted when it holds a comma, a quote or a line break.
 std::string CsvField(std::string_view text);

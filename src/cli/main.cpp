@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
     AddResetCommands(app, commands, global);
     AddSwitchCommands(app, commands, global);
     AddConfigureCommand(app, commands, global);
+    AddSurveyCommand(app, commands, global);
+    AddBridgeCommand(app, commands, global);
 
     try {
         app.parse(argc, argv);

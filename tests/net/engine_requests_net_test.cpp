@@ -150,10 +150,13 @@ TEST_F(EngineRequestsNet, EachRequestArrivesByteForByteAndItsAnswerSetsTheStatus
     EXPECT_TRUE(Send(kModel14Mac, kMsgUpgradeStarted, {}).empty());
     EXPECT_EQ(StatusOf(kModel14Mac), kStatusUpgrading);
 
-    // 7, bridge: 328 bytes; result 0 gives status 2.
+    // 7, bridge: 328 bytes to the access point's wireless MAC with its security and key;
+    // result 0 gives status 2.
     bridge_request bridge = ZeroBlock<bridge_request>();
     bridge.wireless.work_mode = kModeStation;
     std::memcpy(bridge.wireless.peer_mac, Hex("02 90 4C 77 00 00").data(), 6);
+    bridge.wireless.secure_mode = kSecureWpa2Psk;
+    WriteTextField(bridge.wireless.key, bridge.wireless.key_len, "secret-0");
     const auto bridge_bytes = BytesOf(bridge);
     EXPECT_EQ(Send(kModel14Mac, kMsgBridge, bridge_bytes).size(), 328u);
     EXPECT_EQ(StatusOf(kModel14Mac), kStatusBridgeSucceeded);

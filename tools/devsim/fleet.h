@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <queue>
 #include <random>
 #include <span>
@@ -74,6 +75,8 @@ private:
                 const std::string& to, uint16_t port);
     void AnswerResult(std::size_t index, uint16_t message, const std::string& to);
     void SendSurvey(std::size_t index, const std::string& to);
+    // The access point whose wireless MAC (the survey's BSSID) this is.
+    std::optional<std::size_t> AccessPointOf(const uint8_t (&wireless_mac)[6]) const;
     void ScheduleHeartbeat(std::size_t index, Clock::time_point when);
     void Send(std::size_t index, uint16_t message, std::span<const uint8_t> payload,
               const std::string& to, uint16_t port);

@@ -26,6 +26,8 @@ Plays a fleet of devices from the device side, on the ports the system talks to.
   --reboot-silence-ms N     silent time after a reboot or factory reset (5000)
   --silent-after-ms N       every device falls silent this long after start
   --survey-per-packet N     survey entries per answer packet, 1..32 (32)
+  --security none,wep,...   security of the devices in turn: none, wep, or wpa-psk, wpa2-psk,
+                            wpa-wpa2-psk with /aes, /tkip or /tkip-aes (wpa2-psk/tkip)
   --mute 2,9                never answer these requests
   --result 7=1,9=2          result byte of these answers (0 otherwise)
   --upgrade-notice N        after answering 11, send message 12 with this result
@@ -65,6 +67,37 @@ bool ParseNumbers(std::string_view text, std::vector<uint16_t>& out) {
         out.push_back(value);
     }
     return !out.empty();
+}
+
+// "wpa2-psk/tkip" and the like; nothing for a text that names no security.
+std::optional<Security> ParseSecurity(std::string_view text) {
+    const std::size_t slash = text.find('/');
+    const std::string_view mode = text.substr(0, slash);
+    const std::string_view cipher =
+        slash == std::string_view::npos ? std::string_view("aes") : text.substr(slash + 1);
+    Security security;
+    if (mode == "none" || mode == "wep") {
+        if (slash != std::string_view::npos)
+            return std::nullopt;
+        return Security{static_cast<uint8_t>(mode == "none" ? 0 : 1), 0};
+    }
+    if (mode == "wpa-psk")
+        security.mode = 2;
+    else if (mode == "wpa2-psk")
+        security.mode = 3;
+    else if (mode == "wpa-wpa2-psk")
+        security.mode = 4;
+    else
+        return std::nullopt;
+    if (cipher == "aes")
+        security.cipher = 0;
+    else if (cipher == "tkip")
+        security.cipher = 1;
+    else if (cipher == "tkip-aes")
+        security.cipher = 2;
+    else
+        return std::nullopt;
+    return security;
 }
 
 }  // namespace
@@ -127,6 +160,15 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         } else if (flag == "--survey-per-packet") {
             ok = ParseNumber(value, options.survey_entries_per_packet) &&
                  options.survey_entries_per_packet >= 1 && options.survey_entries_per_packet <= 32;
+        } else if (flag == "--security") {
+            options.security.clear();
+            for (const auto& part : Split(value, ',')) {
+                const auto security = ParseSecurity(part);
+                ok = ok && security.has_value();
+                if (security)
+                    options.security.push_back(*security);
+            }
+            ok = ok && !options.security.empty();
         } else if (flag == "--mute") {
             std::vector<uint16_t> muted;
             ok = ParseNumbers(value, muted);

@@ -10,6 +10,15 @@
 
 namespace brelvo::devsim {
 
+// A device's wireless security, as its report carries it: `secure_mode` and the WPA-PSK cipher
+// (`wpapsk_auth_type`: 0 AES, 1 TKIP, 2 TKIP and AES).
+struct Security {
+    uint8_t mode = 3;    // WPA2-PSK
+    uint8_t cipher = 1;  // TKIP
+
+    bool operator==(const Security&) const = default;
+};
+
 struct Options {
     int count = 1;
     std::string first_ip = "192.168.77.2";
@@ -27,6 +36,7 @@ struct Options {
     int reboot_silence_ms = 5000;
     int silent_after_ms = -1;  // every device stops talking this long after start (-1: never)
     int survey_entries_per_packet = 32;
+    std::vector<Security> security;         // per device in turn; empty: WPA2-PSK with TKIP
     std::set<uint16_t> mute;                // requests never answered
     std::map<uint16_t, uint8_t> result;     // result byte per answer (default 0)
     std::optional<uint8_t> upgrade_notice;  // sent as message 12 after answering 11

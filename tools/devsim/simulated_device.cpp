@@ -1,7 +1,9 @@
 #include "simulated_device.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "core/protocol/address_text.h"
 #include "core/protocol/request_blocks.h"
@@ -33,6 +35,49 @@ Block ReadBlock(const SimulatedDevice& device, std::span<const uint8_t> payload,
 void PutIp(uint8_t (&field)[4], const std::string& text) {
     const Ipv4Bytes bytes = IpTextToBytes(text);
     std::copy(bytes.begin(), bytes.end(), field);
+}
+
+// The first WEP key of a device that uses WEP: 13 ASCII characters.
+std::string WepKeyOf(int index) {
+    char key[16];
+    std::snprintf(key, sizeof key, "wepkey-%06d", index % 1000000);
+    return key;
+}
+
+// The survey's code for a security mode and cipher (the texts of the survey list): 0 none,
+// 1 WEP, then per WPA family AES, TKIP, TKIP with AES; WPA-PSK with both ciphers has no code of
+// its own and takes the catch-all 10.
+uint8_t SurveySecurityCode(const ap_info_stu& record) {
+    const int cipher = std::min<int>(record.wpapsk_auth_type, 2);
+    switch (record.secure_mode) {
+        case kSecureNone:
+            return 0;
+        case kSecureWep:
+            return 1;
+        case kSecureWpaPsk:
+        case kSecureWpa:
+            return cipher == 2 ? 10 : static_cast<uint8_t>(2 + cipher);
+        case kSecureWpa2Psk:
+        case kSecureWpa2:
+            return static_cast<uint8_t>(4 + cipher);
+        case kSecureWpaWpa2Psk:
+            return static_cast<uint8_t>(7 + cipher);
+        default:
+            return 0;
+    }
+}
+
+std::string_view WepKeyText(const ap_info_stu& record, int index) {
+    switch (index) {
+        case 1:
+            return {record.wep_key_value1, std::min<std::size_t>(record.wep_key_len1, 26)};
+        case 2:
+            return {record.wep_key_value2, std::min<std::size_t>(record.wep_key_len2, 26)};
+        case 3:
+            return {record.wep_key_value3, std::min<std::size_t>(record.wep_key_len3, 26)};
+        default:
+            return {record.wep_key_value0, std::min<std::size_t>(record.wep_key_len0, 26)};
+    }
 }
 
 }  // namespace
@@ -102,8 +147,12 @@ SimulatedDevice MakeDevice(const DeviceSeed& seed) {
     std::copy(mac.begin(), mac.end(), r.ssid_mac);
     r.ssid_mac[0] |= 0x02;  // the wireless side: a locally administered twin of the MAC
     WriteTextField(r.ssid, r.ssid_len, "sim-link-" + std::to_string(seed.index / 2));
-    r.secure_mode = kSecureWpa2Psk;
-    r.wpapsk_auth_type = 1;
+    r.secure_mode = seed.security.mode;
+    r.wpapsk_auth_type = seed.security.cipher;
+    if (r.secure_mode == kSecureWep) {
+        r.wep_key_type0 = 0;  // ASCII
+        WriteTextField(r.wep_key_value0, r.wep_key_len0, WepKeyOf(seed.index));
+    }
     WriteTextField(r.wpapsk_key_value, r.wpapsk_key_len, "secret-" + std::to_string(seed.index));
     r.wpapsk_key_time = 3600;
     r.vlan_id = 1;
@@ -161,18 +210,6 @@ void ApplyFeatures(SimulatedDevice& device, std::span<const uint8_t> payload) {
     StoreSlice(device.record, ReadBlock<feature_block>(device, payload));
 }
 
-void ApplyBridge(SimulatedDevice& device, std::span<const uint8_t> payload) {
-    bridge_request request = ZeroBlock<bridge_request>();
-    std::memcpy(&request, payload.data(), std::min(sizeof request, payload.size()));
-    ap_info_stu& r = device.record;
-    r.work_mode = kModeStation;
-    r.bridge_work_mode = kModeAccessPoint;
-    std::memcpy(r.bridge_mac, request.wireless.peer_mac, 6);
-    r.bridge_channel = request.wireless.channel;
-    std::memcpy(r.bridge_ssid, request.wireless.ssid, sizeof r.bridge_ssid);
-    r.bridge_ssid_len = std::min<uint8_t>(request.wireless.ssid_len, 32);
-}
-
 void RestoreFactory(SimulatedDevice& device) {
     device.record = device.factory;
     device.ip = IpBytesToText(device.record.ip);
@@ -183,12 +220,73 @@ config_otherwl_basic AsSurveyEntry(const SimulatedDevice& device, int signal) {
     std::memcpy(entry.mac, device.record.ssid_mac, 6);
     entry.signal = static_cast<int8_t>(signal);
     entry.channel = device.record.channel;
-    entry.secure_mode = device.record.secure_mode;
+    entry.secure_mode = SurveySecurityCode(device.record);
     std::memcpy(entry.ssid, device.record.ssid, sizeof entry.ssid);
     entry.ssid_len = device.record.ssid_len;
     entry.exchannel = device.record.expand_channel;
     entry.bandwidth = device.record.bandwidth;
     return entry;
+}
+
+bridge_request ReadBridgeRequest(std::span<const uint8_t> payload) {
+    bridge_request request = ZeroBlock<bridge_request>();
+    std::memcpy(&request, payload.data(), std::min(sizeof request, payload.size()));
+    return request;
+}
+
+bool AdmitsStation(const SimulatedDevice& access_point, const bridge_request& request) {
+    const ap_info_stu& ap = access_point.record;
+    const wireless_block& link = request.wireless;
+    if (link.secure_mode != ap.secure_mode)
+        return false;
+    switch (ap.secure_mode) {
+        case kSecureNone:
+            return true;
+        case kSecureWep: {
+            const int chosen = std::min<int>(link.wep_default_key, 3);
+            const wep_key_field& key = link.wep_keys[chosen];
+            return std::string_view(key.value, std::min<std::size_t>(key.len, 26)) ==
+                   WepKeyText(ap, ap.wep_key_index);
+        }
+        default:
+            return ReadTextField(link.key, link.key_len) ==
+                   ReadTextField(ap.wpapsk_key_value, ap.wpapsk_key_len);
+    }
+}
+
+void JoinAccessPoint(SimulatedDevice& station, const SimulatedDevice& access_point,
+                     const bridge_request& request) {
+    ap_info_stu& r = station.record;
+    const ap_info_stu& ap = access_point.record;
+    r.work_mode = kModeStation;
+    std::memcpy(r.ssid, ap.ssid, sizeof r.ssid);
+    r.ssid_len = ap.ssid_len;
+    r.channel = ap.channel;
+    r.secure_mode = ap.secure_mode;
+    r.wpapsk_auth_type = ap.wpapsk_auth_type;
+    std::memcpy(r.wpapsk_key_value, ap.wpapsk_key_value, sizeof r.wpapsk_key_value);
+    r.wpapsk_key_len = ap.wpapsk_key_len;
+    r.wep_auth_type = ap.wep_auth_type;
+    r.wep_key_index = ap.wep_key_index;
+    r.wep_key_type0 = ap.wep_key_type0;
+    std::memcpy(r.wep_key_value0, ap.wep_key_value0, sizeof r.wep_key_value0);
+    r.wep_key_len0 = ap.wep_key_len0;
+    r.bridge_work_mode = ap.work_mode;
+    std::memcpy(r.bridge_mac, ap.ssid_mac, 6);
+    r.bridge_channel = ap.channel;
+    std::memcpy(r.bridge_ssid, ap.ssid, sizeof r.bridge_ssid);
+    r.bridge_ssid_len = ap.ssid_len;
+    if (request.ip.ip_mode == 1)
+        ApplyAddressing(station, BytesOf(request.ip));
+}
+
+void AcceptStation(SimulatedDevice& access_point, const SimulatedDevice& station) {
+    ap_info_stu& r = access_point.record;
+    r.bridge_work_mode = station.record.work_mode;
+    std::memcpy(r.bridge_mac, station.record.ssid_mac, 6);
+    r.bridge_channel = r.channel;
+    std::memcpy(r.bridge_ssid, r.ssid, sizeof r.bridge_ssid);
+    r.bridge_ssid_len = r.ssid_len;
 }
 
 }  // namespace brelvo::devsim

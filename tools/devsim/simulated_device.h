@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/protocol/device_record.h"
+#include "core/protocol/request_blocks.h"
+#include "options.h"
 
 namespace brelvo::devsim {
 
@@ -41,6 +43,7 @@ struct DeviceSeed {
     std::string gateway;
     uint16_t model = 1;
     std::string name;
+    Security security;
 };
 
 SimulatedDevice MakeDevice(const DeviceSeed& seed);
@@ -53,10 +56,25 @@ void ApplyName(SimulatedDevice& device, std::span<const uint8_t> payload);
 // Gives the request's apply flag: 1 when an addressing request of the same save follows.
 uint16_t ApplyVlan(SimulatedDevice& device, std::span<const uint8_t> payload);
 void ApplyFeatures(SimulatedDevice& device, std::span<const uint8_t> payload);
-void ApplyBridge(SimulatedDevice& device, std::span<const uint8_t> payload);
 void RestoreFactory(SimulatedDevice& device);
 
-// The device as a neighbour in another device's site survey.
+// The device as a neighbour in another device's site survey: its wireless MAC, channel, SSID
+// and the survey's code for its security.
 core::config_otherwl_basic AsSurveyEntry(const SimulatedDevice& device, int signal);
+
+// --- the bridge request (7) ---
+
+// The request as far as the payload holds it; the rest zero.
+core::bridge_request ReadBridgeRequest(std::span<const uint8_t> payload);
+// Whether a station with these link settings gets into the access point: the same security
+// mode and the access point's key (its pass phrase, or its default WEP key).
+bool AdmitsStation(const SimulatedDevice& access_point, const core::bridge_request& request);
+// The station joins: it takes the access point's SSID, channel and security, names it as its
+// bridge peer, and takes the request's static addressing (an addressing block that is not
+// static leaves its address as it is).
+void JoinAccessPoint(SimulatedDevice& station, const SimulatedDevice& access_point,
+                     const core::bridge_request& request);
+// The access point names the station as its peer.
+void AcceptStation(SimulatedDevice& access_point, const SimulatedDevice& station);
 
 }  // namespace brelvo::devsim

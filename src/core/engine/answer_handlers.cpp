@@ -33,9 +33,10 @@ void HandleSurveyPacket(HandlerContext& context, const ReceivedDatagram& datagra
     SurveyPacket packet = ReadSurveyPacket(PayloadOf(datagram.view()));
     for (auto& entry : packet.entries)
         ConvertIncomingField(entry.ssid, entry.ssid_len);
+    context.store.SaveSurveyedAps(packet);
+    // Raised only once the last packet is stored: whoever sees it reads the whole survey.
     if (packet.completes_survey())
         context.survey_complete.store(true);
-    context.store.SaveSurveyedAps(packet);
 }
 
 namespace {

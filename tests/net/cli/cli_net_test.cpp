@@ -422,6 +422,11 @@ void BridgeStationToAccessPoint(const std::string& station_ip) {
     std::vector<uint8_t> bridge(328, 0);
     const auto peer = Hex("02 90 4C 77 00 00");  // the access point's wireless MAC
     std::copy(peer.begin(), peer.end(), bridge.begin() + 1);
+    // Its security, WPA2-PSK, and its pass phrase, which the station must know to join.
+    bridge[42] = 3;
+    const auto key = Ascii("secret-0");
+    std::copy(key.begin(), key.end(), bridge.begin() + 44);
+    bridge[108] = static_cast<uint8_t>(key.size());
     ASSERT_TRUE(engine.SendRequest(station_ip, 7, bridge, MacOf(1), true));
     ASSERT_TRUE(engine.WaitForAnswers(MacOf(1), 5s));
 }
