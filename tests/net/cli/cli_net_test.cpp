@@ -429,10 +429,12 @@ void BridgeStationToAccessPoint(const std::string& station_ip) {
     bridge[108] = static_cast<uint8_t>(key.size());
     ASSERT_TRUE(engine.SendRequest(station_ip, 7, bridge, MacOf(1), true));
     ASSERT_TRUE(engine.WaitForAnswers(MacOf(1), 5s));
+    // The station restarts on its new link; only its report after that names the peer.
+    ASSERT_TRUE(DevsimProcess::WaitUntil([&] { return store.HasBridgedStation(MacOf(0)); }, 10s));
 }
 
 TEST_F(CliNet, RebootSendsToTheAccessPointWithABridgedStationFirst) {
-    StartFleet({"--count", "2"});  // 0 access point, 1 station
+    StartFleet({"--count", "2", "--reboot-silence-ms", "500"});  // 0 access point, 1 station
     BridgeStationToAccessPoint(pair_.DeviceIp(1));
     const CliRun run = Cli({"reboot", "--mac", MacOf(1) + "," + MacOf(0)});
     EXPECT_EQ(run.exit_code, 0) << run.err;
