@@ -32,5 +32,6 @@ void AddSetIpCommand(CLI::App& app, CommandSet& commands, const GlobalOptions& g
 void AddResetCommands(CLI::App& app, CommandSet& commands, const GlobalOptions& global);
 // set-bridge and set-tdma
 void AddSwitchCommands(CLI::App& app, CommandSet& commands, const GlobalOptions& global);
+void AddUpgradeCommand(CLI::App& app, CommandSet& commands, const GlobalOptions& global);
 
 }  // namespace brelvo::cli

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     AddSetIpCommand(app, commands, global);
     AddResetCommands(app, commands, global);
     AddSwitchCommands(app, commands, global);
+    AddUpgradeCommand(app, commands, global);
 
     try {
         app.parse(argc, argv);
