@@ -123,6 +123,26 @@ TEST(ReadTransfer, WindowsGoOutInBurstsAndRestartAfterTheLastBlockReceived) {
     EXPECT_EQ(transfer.bytes_acknowledged(), 83u);
 }
 
+TEST(ReadTransfer, AWindowGoesOutAsOneBurstAndAPartBurstGoesOnWhereItStopped) {
+    ReadTransfer transfer = Make(Pattern(10 * 8 + 3), 8, 4);
+    Packet packet;
+    std::vector<uint16_t> burst;
+    for (std::size_t ahead = 0; transfer.PacketAhead(ahead, packet); ++ahead)
+        burst.push_back(BlockOf(packet));
+    EXPECT_EQ(burst, (std::vector<uint16_t>{1, 2, 3, 4}));
+    // The socket took two of them: the other two are still due.
+    transfer.Sent(2, kStart);
+    EXPECT_EQ(Blocks(Drain(transfer, kStart)), (std::vector<uint16_t>{3, 4}));
+    transfer.Receive(MakeAck(4), kStart);
+    EXPECT_EQ(Blocks(Drain(transfer, kStart)), (std::vector<uint16_t>{5, 6, 7, 8}));
+    transfer.Receive(MakeAck(8), kStart);
+    // The last window is cut at the last block, found while the burst is read.
+    burst.clear();
+    for (std::size_t ahead = 0; transfer.PacketAhead(ahead, packet); ++ahead)
+        burst.push_back(BlockOf(packet));
+    EXPECT_EQ(burst, (std::vector<uint16_t>{9, 10, 11}));
+}
+
 TEST(ReadTransfer, ATimeOutResendsTheWholeWindowAndTheClientIsGivenUpAfterTheRetries) {
     ReadTransfer transfer = Make(Pattern(100), 8, 3);
     EXPECT_EQ(Blocks(Drain(transfer, kStart)), (std::vector<uint16_t>{1, 2, 3}));

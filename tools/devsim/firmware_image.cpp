@@ -15,18 +15,26 @@ uint32_t LittleEndian32(const uint8_t (&bytes)[4]) {
            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
 
-constexpr std::array<uint32_t, 256> MakeCrcTable() {
-    std::array<uint32_t, 256> table{};
+// Eight tables, so that eight bytes are folded in per step ("slicing by eight"): a device
+// checks a whole image as it arrives, at the speed the transfer brings it.
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+
+constexpr CrcTables MakeCrcTables() {
+    CrcTables tables{};
     for (uint32_t n = 0; n < 256; ++n) {
         uint32_t c = n;
         for (int k = 0; k < 8; ++k)
             c = (c & 1) != 0 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
-        table[n] = c;
+        tables[0][n] = c;
     }
-    return table;
+    for (uint32_t n = 0; n < 256; ++n) {
+        for (std::size_t t = 1; t < 8; ++t)
+            tables[t][n] = (tables[t - 1][n] >> 8) ^ tables[0][tables[t - 1][n] & 0xFF];
+    }
+    return tables;
 }
 
-constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
+constexpr CrcTables kCrcTables = MakeCrcTables();
 
 }  // namespace
 
@@ -46,8 +54,19 @@ std::optional<ImageInfo> ReadImageHeader(std::span<const uint8_t> header) {
 }
 
 void Crc32::Add(std::span<const uint8_t> bytes) {
-    for (const uint8_t byte : bytes)
-        state_ = kCrcTable[(state_ ^ byte) & 0xFF] ^ (state_ >> 8);
+    const auto& t = kCrcTables;
+    std::size_t k = 0;
+    for (; k + 8 <= bytes.size(); k += 8) {
+        const uint32_t low =
+            state_ ^
+            (static_cast<uint32_t>(bytes[k]) | static_cast<uint32_t>(bytes[k + 1]) << 8 |
+             static_cast<uint32_t>(bytes[k + 2]) << 16 | static_cast<uint32_t>(bytes[k + 3]) << 24);
+        state_ = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^
+                 t[4][low >> 24] ^ t[3][bytes[k + 4]] ^ t[2][bytes[k + 5]] ^ t[1][bytes[k + 6]] ^
+                 t[0][bytes[k + 7]];
+    }
+    for (; k < bytes.size(); ++k)
+        state_ = t[0][(state_ ^ bytes[k]) & 0xFF] ^ (state_ >> 8);
 }
 
 void ImageCheck::Add(std::span<const uint8_t> bytes) {

@@ -1,10 +1,15 @@
 #include "tftp_fetch.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
+#include <cstring>
 
 #include "core/protocol/address_text.h"
 
@@ -19,6 +24,7 @@ constexpr uint16_t kOpError = 5;
 constexpr uint16_t kOpOptionAck = 6;
 constexpr std::size_t kHeader = 4;
 constexpr int kReceiveBuffer = 2 << 20;
+constexpr std::size_t kBatch = 32;
 
 uint16_t Read16(std::span<const uint8_t> bytes, std::size_t offset) {
     return static_cast<uint16_t>(bytes[offset] << 8 | bytes[offset + 1]);
@@ -85,7 +91,10 @@ TftpFetch::TftpFetch(core::UdpSocket socket, FetchSettings settings, Sink sink)
     : socket_(std::move(socket)),
       settings_(std::move(settings)),
       sink_(std::move(sink)),
-      buffer_(65536 + kHeader) {}
+      // Room for a header and the largest block the fetch asks for; a larger datagram is cut
+      // and left aside.
+      room_(kHeader + std::max<std::size_t>(settings_.block_size, 512) + 1),
+      buffer_(room_ * kBatch) {}
 
 void TftpFetch::Send(std::span<const uint8_t> bytes, FetchClock::time_point now) {
     last_sent_.assign(bytes.begin(), bytes.end());
@@ -102,11 +111,32 @@ void TftpFetch::Acknowledge(uint16_t block, FetchClock::time_point now) {
 }
 
 void TftpFetch::OnReadable(FetchClock::time_point now) {
-    while (const auto received = socket_.Receive(buffer_)) {
-        if (received->truncated)
-            continue;
-        OnDatagram(std::span(buffer_).first(received->size), received->sender, now);
-        if (finished_)
+    // A window's blocks arrive together: they are taken in one call (recvmmsg).
+    std::array<iovec, kBatch> parts{};
+    std::array<sockaddr_in, kBatch> senders{};
+    std::array<mmsghdr, kBatch> messages{};
+    for (std::size_t k = 0; k < kBatch; ++k) {
+        parts[k] = {buffer_.data() + k * room_, room_};
+        messages[k].msg_hdr.msg_name = &senders[k];
+        messages[k].msg_hdr.msg_namelen = sizeof senders[k];
+        messages[k].msg_hdr.msg_iov = &parts[k];
+        messages[k].msg_hdr.msg_iovlen = 1;
+    }
+    for (;;) {
+        const int count = ::recvmmsg(socket_.fd(), messages.data(), kBatch, 0, nullptr);
+        if (count <= 0)
+            return;
+        for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
+            if ((messages[k].msg_hdr.msg_flags & MSG_TRUNC) != 0)
+                continue;
+            core::Endpoint from;
+            std::memcpy(from.address.data(), &senders[k].sin_addr, 4);
+            from.port = ntohs(senders[k].sin_port);
+            OnDatagram(std::span(buffer_).subspan(k * room_, messages[k].msg_len), from, now);
+            if (finished_)
+                return;
+        }
+        if (static_cast<std::size_t>(count) < kBatch)
             return;
     }
 }

@@ -89,6 +89,7 @@ private:
     FetchClock::time_point deadline_;
     bool ended_ = false;
     bool finished_ = false;
+    std::size_t room_;  // bytes per received datagram
     std::vector<uint8_t> buffer_;
 };
 

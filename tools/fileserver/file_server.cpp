@@ -157,7 +157,7 @@ FileServer::FileServer(StartedToken, ServerConfig config, ServerLog& log, Served
     : config_(std::move(config)),
       log_(log),
       folder_(std::move(folder)),
-      packet_(kHeaderSize + kMaxBlockSize),
+      burst_(std::min<std::size_t>(config_.limits.max_window_size, kMaxBurst)),
       receive_(kReceiveSize) {}
 
 FileServer::~FileServer() {
@@ -354,15 +354,42 @@ void FileServer::TakeAnswer(Transfer& transfer) {
     }
 }
 
+// Sends what is due, a window in one call (sendmmsg). A socket buffer that fills up part way
+// keeps the rest for when it has room again.
 void FileServer::Pump(Transfer& transfer) {
     if (transfer.watching_writable)
         return;
-    while (transfer.machine->NextPacket(packet_)) {
-        if (!SendDatagram(transfer.socket.fd(), transfer.client_address, packet_)) {
+    for (;;) {
+        std::size_t due = 0;
+        while (due < burst_.size() && transfer.machine->PacketAhead(due, burst_[due]))
+            ++due;
+        if (due == 0)
+            break;
+        std::array<iovec, kMaxBurst> parts{};
+        std::array<mmsghdr, kMaxBurst> messages{};
+        for (std::size_t k = 0; k < due; ++k) {
+            parts[k] = {burst_[k].data(), burst_[k].size()};
+            messages[k].msg_hdr.msg_name = &transfer.client_address;
+            messages[k].msg_hdr.msg_namelen = sizeof transfer.client_address;
+            messages[k].msg_hdr.msg_iov = &parts[k];
+            messages[k].msg_hdr.msg_iovlen = 1;
+        }
+        int sent = 0;
+        do {
+            sent = ::sendmmsg(transfer.socket.fd(), messages.data(), static_cast<unsigned>(due),
+                              MSG_NOSIGNAL);
+        } while (sent < 0 && errno == EINTR);
+        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS)) {
             WatchWritable(transfer, true);
             return;
         }
-        transfer.machine->Sent(Clock::now());
+        // Any other failure loses the datagrams, which the time-out sends again.
+        const std::size_t gone = sent < 0 ? due : static_cast<std::size_t>(sent);
+        transfer.machine->Sent(gone, Clock::now());
+        if (gone < due) {
+            WatchWritable(transfer, true);
+            return;
+        }
     }
     if (transfer.machine->state() == TransferState::kReadFailed)
         SendDatagram(transfer.socket.fd(), transfer.client_address,

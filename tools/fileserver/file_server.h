@@ -69,7 +69,9 @@ private:
     int epoll_ = -1;
     int signals_ = -1;
     std::unordered_map<int, std::unique_ptr<Transfer>> transfers_;
-    std::vector<uint8_t> packet_;   // the packet being sent, reused
+    // The packets of the burst being sent, reused; at most kMaxBurst at once.
+    static constexpr std::size_t kMaxBurst = 64;
+    std::vector<std::vector<uint8_t>> burst_;
     std::vector<uint8_t> receive_;  // the datagram being read, reused
 };
 

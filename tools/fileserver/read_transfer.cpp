@@ -9,38 +9,41 @@ ReadTransfer::ReadTransfer(std::unique_ptr<BlockSource> source, TransferSettings
       deadline_(now + settings_.timeout),
       awaiting_option_ack_(!settings_.option_ack.empty()) {}
 
-bool ReadTransfer::NextPacket(std::vector<uint8_t>& packet) {
+bool ReadTransfer::PacketAhead(std::size_t ahead, std::vector<uint8_t>& packet) {
     if (ended())
         return false;
     if (awaiting_option_ack_) {
-        if (option_ack_out_)
+        if (option_ack_out_ || ahead > 0)
             return false;
         packet = settings_.option_ack;
         return true;
     }
-    if (next_ > WindowEnd() || (last_block_ && next_ > *last_block_))
+    const uint64_t block = next_ + ahead;
+    if (block > WindowEnd() || (last_block_ && block > *last_block_))
         return false;
     const std::size_t block_size = settings_.block_size;
-    WriteDataHeader(packet, static_cast<uint16_t>(next_ & 0xFFFF), block_size);
-    const auto count = source_->Read(next_, std::span(packet).subspan(kHeaderSize));
+    WriteDataHeader(packet, static_cast<uint16_t>(block & 0xFFFF), block_size);
+    const auto count = source_->Read(block, std::span(packet).subspan(kHeaderSize));
     if (!count) {
         state_ = TransferState::kReadFailed;
         return false;
     }
     packet.resize(kHeaderSize + *count);
     if (*count < block_size) {
-        last_block_ = next_;
+        last_block_ = block;
         last_block_size_ = *count;
     }
     return true;
 }
 
-void ReadTransfer::Sent(Clock::time_point now) {
+void ReadTransfer::Sent(std::size_t count, Clock::time_point now) {
+    if (count == 0)
+        return;
     if (awaiting_option_ack_) {
         option_ack_out_ = true;
     } else {
-        highest_sent_ = std::max(highest_sent_, next_);
-        ++next_;
+        next_ += count;
+        highest_sent_ = std::max(highest_sent_, next_ - 1);
     }
     deadline_ = now + settings_.timeout;
 }

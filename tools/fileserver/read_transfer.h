@@ -48,8 +48,12 @@ public:
     // The next packet that is due, written into `packet`; false when none is (the window is
     // out and not yet acknowledged, or the transfer has ended). Once the packet went out, the
     // server calls Sent; until then the same packet is given again.
-    bool NextPacket(std::vector<uint8_t>& packet);
-    void Sent(Clock::time_point now);
+    bool NextPacket(std::vector<uint8_t>& packet) { return PacketAhead(0, packet); }
+    void Sent(Clock::time_point now) { Sent(1, now); }
+    // The same for a burst: the packet `ahead` places after the next one that is due, and the
+    // first `count` of them sent. A window goes out in one call this way.
+    bool PacketAhead(std::size_t ahead, std::vector<uint8_t>& packet);
+    void Sent(std::size_t count, Clock::time_point now);
 
     // A datagram from the client. Returns an ERROR packet to answer with when the datagram
     // ends the transfer as illegal.
