@@ -27,7 +27,10 @@ constexpr int kLabelWidth = 90;
 constexpr int kRowHeight = 26;
 constexpr int kTypeTop = 56;
 constexpr int kFileTop = 96;
-constexpr int kProgressLabelTop = 136;
+// The label grows upwards from the bar: the phase, and under it a file server problem, which
+// may take two lines.
+constexpr int kProgressLabelTop = 126;
+constexpr int kProgressLabelHeight = 52;
 constexpr int kProgressTop = 180;
 constexpr int kScanWidth = 70;
 
@@ -92,7 +95,7 @@ CUpgradeConfigDlg::CUpgradeConfigDlg(PageServices& services,
 
     progressLabel_ = MakeChild<CTStatic>(this);
     StyleStatic(*progressLabel_, theme, textColor);
-    progressLabel_->setGeometry(kLeft, kProgressLabelTop, kWidth - 2 * kLeft, 40);
+    progressLabel_->setGeometry(kLeft, kProgressLabelTop, kWidth - 2 * kLeft, kProgressLabelHeight);
     progressLabel_->setWordWrap(true);
     progressLabel_->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     progressLabel_->hide();
