@@ -180,14 +180,9 @@ int FileServer::Run() {
         for (int k = 0; k < count; ++k) {
             const int fd = events[k].data.fd;
             if (fd == signals_) {
-                for (auto& [transfer_fd, transfer] : transfers_) {
+                for (const auto& [transfer_fd, transfer] : transfers_) {
                     (void)transfer_fd;
-                    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        Clock::now() - transfer->started);
-                    log_.Line(
-                        TransferLine({transfer->client_text, transfer->file,
-                                      transfer->machine->bytes_acknowledged(), transfer->options,
-                                      elapsed, transfer->machine->resends(), "stopped"}));
+                    LogEnd(*transfer, "stopped");
                 }
                 log_.Line("stopped");
                 return kExitStopped;
@@ -425,15 +420,17 @@ void FileServer::Finish(int fd) {
     const auto found = transfers_.find(fd);
     if (found == transfers_.end())
         return;
-    const Transfer& transfer = *found->second;
+    LogEnd(*found->second, OutcomeOf(*found->second->machine, config_.retries));
+    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
+    transfers_.erase(found);
+}
+
+void FileServer::LogEnd(const Transfer& transfer, const std::string& outcome) {
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - transfer.started);
     log_.Line(
         TransferLine({transfer.client_text, transfer.file, transfer.machine->bytes_acknowledged(),
-                      transfer.options, elapsed, transfer.machine->resends(),
-                      OutcomeOf(*transfer.machine, config_.retries)}));
-    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
-    transfers_.erase(found);
+                      transfer.options, elapsed, transfer.machine->resends(), outcome}));
 }
 
 }  // namespace brelvo::fileserver

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -59,6 +60,7 @@ private:
     void Pump(Transfer& transfer);
     void ExpireDue(Clock::time_point now);
     void Finish(int fd);
+    void LogEnd(const Transfer& transfer, const std::string& outcome);
     int NextTimeoutMs(Clock::time_point now) const;
     void WatchWritable(Transfer& transfer, bool on);
 
