@@ -36,5 +36,6 @@ void AddSwitchCommands(CLI::App& app, CommandSet& commands, const GlobalOptions&
 void AddConfigureCommand(CLI::App& app, CommandSet& commands, const GlobalOptions& global);
 void AddSurveyCommand(CLI::App& app, CommandSet& commands, const GlobalOptions& global);
 void AddBridgeCommand(CLI::App& app, CommandSet& commands, const GlobalOptions& global);
+void AddUpgradeCommand(CLI::App& app, CommandSet& commands, const GlobalOptions& global);
 
 }  // namespace brelvo::cli

@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
     AddConfigureCommand(app, commands, global);
     AddSurveyCommand(app, commands, global);
     AddBridgeCommand(app, commands, global);
+    AddUpgradeCommand(app, commands, global);
 
     try {
         app.parse(argc, argv);

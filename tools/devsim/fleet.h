@@ -5,6 +5,8 @@
 // fleet_upgrade.cpp.
 #pragma once
 
+#include <poll.h>
+
 #include <csignal>
 #include <cstdint>
 #include <fstream>
@@ -20,8 +22,10 @@
 
 #include "core/platform/packet_capture.h"
 #include "core/platform/udp_socket.h"
+#include "firmware_image.h"
 #include "options.h"
 #include "simulated_device.h"
+#include "tftp_fetch.h"
 
 namespace brelvo::devsim {
 
@@ -66,6 +70,24 @@ private:
     void OnUpgradeRequest(std::size_t index, uint16_t message, std::span<const uint8_t> payload,
                           const std::string& sender);
 
+    // Upgrade: the image fetches in progress, each on a socket of its own in the poll loop.
+    struct ImageFetch {
+        std::size_t device = 0;
+        std::string requester;
+        uint32_t told_size = 0;
+        ImageCheck check;
+        std::unique_ptr<TftpFetch> transfer;
+        bool reported = false;
+    };
+    void StartImageFetch(std::size_t index, std::span<const uint8_t> payload,
+                         const std::string& sender);
+    void AddFetchSockets(std::vector<pollfd>& watched) const;
+    int FetchTimeoutMs(Clock::time_point now) const;
+    void ServiceFetches(std::span<const pollfd> watched);
+    void AdvanceFetches(Clock::time_point now);
+    void ReportFetch(ImageFetch& fetch);
+    void Install(std::size_t index);
+
     // The device goes silent for the reboot time, then comes back with its uptime reset,
     // heartbeats again and sends a fresh report; `factory` brings back its factory record
     // (name, settings and factory address) first.
@@ -96,6 +118,7 @@ private:
     uint64_t timer_order_ = 0;
     std::mt19937 random_;
     Clock::time_point started_ = Clock::now();
+    std::vector<std::unique_ptr<ImageFetch>> fetches_;
 };
 
 }  // namespace brelvo::devsim

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "fetch_once.h"
 #include "fleet.h"
 #include "options.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     const auto options = brelvo::devsim::ParseOptions(argc, argv);
     if (!options)
         return 2;
+    if (!options->fetch.empty())
+        return brelvo::devsim::FetchOnce(*options);
     std::signal(SIGTERM, StopRunning);
     std::signal(SIGINT, StopRunning);
     brelvo::devsim::Fleet fleet(*options);

@@ -30,7 +30,14 @@ Plays a fleet of devices from the device side, on the ports the system talks to.
                             wpa-wpa2-psk with /aes, /tkip or /tkip-aes (wpa2-psk/tkip)
   --mute 2,9                never answer these requests
   --result 7=1,9=2          result byte of these answers (0 otherwise)
-  --upgrade-notice N        after answering 11, send message 12 with this result
+  --upgrade-notice N        after answering 11, send message 12 with this result at once
+                            instead of fetching the image
+  --tftp-port N             port of the system's TFTP server the image is fetched from (69)
+  --tftp-window N           blocks per acknowledgement when fetching (16)
+  --tftp-lockstep           fetch a block per acknowledgement (the same as --tftp-window 1)
+  --install-ms N            time from the go-ahead to the reboot into the new image (20000)
+  --upgrade-fail 0,2        these devices (0-based) refuse every image they fetch
+  --fetch HOST[:PORT]/FILE  fetch one file by TFTP as a device would, print the figures, exit
   --no-report N             the first N devices never send their report
   --duplicate-ip            the second device claims the first device's address
   --malformed               send broken datagrams before every answer
@@ -122,6 +129,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             options.malformed = true;
             continue;
         }
+        if (flag == "--tftp-lockstep") {
+            options.tftp_window = 1;
+            continue;
+        }
         if (flag.rfind("--", 0) != 0)
             return fail("unknown argument " + std::string(flag));
         if (k + 1 >= argc)
@@ -186,6 +197,19 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             uint8_t notice = 0;
             ok = ParseNumber(value, notice);
             options.upgrade_notice = notice;
+        } else if (flag == "--tftp-port") {
+            ok = ParseNumber(value, options.tftp_port) && options.tftp_port != 0;
+        } else if (flag == "--tftp-window") {
+            ok = ParseNumber(value, options.tftp_window) && options.tftp_window != 0;
+        } else if (flag == "--install-ms") {
+            ok = ParseNumber(value, options.install_ms) && options.install_ms >= 0;
+        } else if (flag == "--upgrade-fail") {
+            std::vector<uint16_t> failing;
+            ok = ParseNumbers(value, failing);
+            options.upgrade_fail.insert(failing.begin(), failing.end());
+        } else if (flag == "--fetch") {
+            options.fetch = value;
+            ok = value.find('/') != std::string_view::npos;
         } else if (flag == "--no-report") {
             ok = ParseNumber(value, options.no_report);
         } else if (flag == "--log") {

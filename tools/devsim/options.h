@@ -48,6 +48,13 @@ struct Options {
     std::string interface;
     std::string ready_path;  // written once the sockets are open
     uint32_t seed = 1;
+
+    // Firmware upgrade: on request 11 a device fetches the image by TFTP from the requester.
+    uint16_t tftp_port = 69;
+    uint16_t tftp_window = 16;   // blocks per acknowledgement; 1 is lockstep
+    int install_ms = 20000;      // from the go-ahead (16) to the reboot into the new version
+    std::set<int> upgrade_fail;  // devices (0-based) that refuse every image they fetch
+    std::string fetch;           // HOST[:PORT]/FILE: fetch it once, print the figures, exit
 };
 
 // Nothing (after printing why) when the command line is wrong.

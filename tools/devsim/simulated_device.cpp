@@ -215,6 +215,11 @@ void RestoreFactory(SimulatedDevice& device) {
     device.ip = IpBytesToText(device.record.ip);
 }
 
+void InstallVersion(SimulatedDevice& device, const std::string& version) {
+    WriteTextField(device.record.version, device.record.version_len, version);
+    WriteTextField(device.factory.version, device.factory.version_len, version);
+}
+
 config_otherwl_basic AsSurveyEntry(const SimulatedDevice& device, int signal) {
     config_otherwl_basic entry{};
     std::memcpy(entry.mac, device.record.ssid_mac, 6);

@@ -15,6 +15,14 @@ namespace brelvo::devsim {
 
 using Clock = std::chrono::steady_clock;
 
+// Where a device stands in a firmware upgrade.
+enum class UpgradeStage {
+    kIdle,
+    kFetching,    // the image is coming in by TFTP
+    kWaiting,     // the image is whole; the go-ahead (16) is awaited
+    kInstalling,  // until the reboot into the new version
+};
+
 struct SimulatedDevice {
     core::ap_info_stu record{};   // what the device reports (its information block)
     core::ap_info_stu factory{};  // what a factory reset brings back
@@ -26,6 +34,8 @@ struct SimulatedDevice {
     // A VLAN change that waits for the addressing of the same save before the device restarts.
     bool restart_after_addressing = false;
     Clock::time_point started = Clock::now();
+    UpgradeStage upgrade_stage = UpgradeStage::kIdle;
+    std::string new_version;  // of the image waiting to be installed
 
     bool silent(Clock::time_point now) const { return now < silent_until; }
 
@@ -57,6 +67,8 @@ void ApplyName(SimulatedDevice& device, std::span<const uint8_t> payload);
 uint16_t ApplyVlan(SimulatedDevice& device, std::span<const uint8_t> payload);
 void ApplyFeatures(SimulatedDevice& device, std::span<const uint8_t> payload);
 void RestoreFactory(SimulatedDevice& device);
+// The installed image's version, kept through a factory reset as well.
+void InstallVersion(SimulatedDevice& device, const std::string& version);
 
 // The device as a neighbour in another device's site survey: its wireless MAC, channel, SSID
 // and the survey's code for its security.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/protocol/packet.h"
+#include "core/rules/upgrade_setup.h"
 #include "core/support/translation.h"
 
 namespace brelvo::core {
@@ -28,6 +29,9 @@ UpgradeRun::UpgradeRun(UpgradeRunHost& host, std::vector<device_target> all_targ
         if (target.type == chosen_type)
             type_targets_.push_back(target);
     }
+    const auto batches = std::max<std::size_t>(
+        1, (type_targets_.size() + kMaxUpgradeDevices - 1) / kMaxUpgradeDevices);
+    transfer_length_ = kTransferLength * static_cast<int>(batches);
 }
 
 void UpgradeRun::Start() {
@@ -39,7 +43,7 @@ void UpgradeRun::Start() {
     install_ = InstallCountdown();
     done_ = false;
     finished_ = false;
-    host_.ShowProgress({1, kTransferLength, 0, Translate(kTransferLabel)});
+    host_.ShowProgress({1, transfer_length_, 0, Translate(kTransferLabel)});
     host_.StartFileServer();
     host_.StartWorker();
     transfer_running_ = true;
@@ -51,8 +55,10 @@ void UpgradeRun::SendBatch() {
         return;
     batch_watch_running_ = false;
     batch_tick_ = 0;
-    batch_ = std::move(pending_);
-    pending_.clear();
+    // The file server hands one image to at most ten devices at a time.
+    const auto take = static_cast<std::ptrdiff_t>(std::min(pending_.size(), kMaxUpgradeDevices));
+    batch_.assign(pending_.begin(), pending_.begin() + take);
+    pending_.erase(pending_.begin(), pending_.begin() + take);
     for (const auto& target : batch_) {
         const std::string mac = TargetMac(target);
         host_.ClearUpgradeFail(mac);
@@ -66,14 +72,17 @@ void UpgradeRun::Tick() {
     const bool transfer = transfer_running_;
     const bool install = install_running_;
     const bool mirror = mirror_running_;
+    // The mirror's timer starts with the run, the batch watch's only once the requests are out:
+    // within each second the mirror comes first, so a device waiting to go ahead shows "Upgrade
+    // wait" before the go-ahead moves it on.
+    if (mirror && !finished_)
+        TickStatusMirror();
     if (batch_watch && !finished_)
         TickBatchWatch();
     if (transfer && !finished_)
         TickTransfer();
     if (install && !finished_)
         TickInstall();
-    if (mirror && !finished_)
-        TickStatusMirror();
 }
 
 bool UpgradeRun::BatchSettled() {
@@ -103,8 +112,8 @@ void UpgradeRun::TickTransfer() {
     if (finished_ || !transfer_running_)
         return;
     ++transfer_tick_;
-    if (transfer_tick_ < kTransferLength && !done_) {
-        host_.ShowProgress({1, kTransferLength, transfer_tick_, Translate(kTransferLabel)});
+    if (transfer_tick_ < transfer_length_ && !done_) {
+        host_.ShowProgress({1, transfer_length_, transfer_tick_, Translate(kTransferLabel)});
         return;
     }
     transfer_running_ = false;

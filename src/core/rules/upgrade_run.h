@@ -65,7 +65,9 @@ public:
     static constexpr std::chrono::milliseconds kTickPeriod{1000};
 
     // `all_targets`: every ticked device, in list order; only those of `chosen_type` are
-    // upgraded, the others are only mirrored.
+    // upgraded, the others are only mirrored. The window never passes more than ten; the
+    // command-line tool may, and then the devices go in batches of ten, one after the other,
+    // and the transfer phase lasts its 120 seconds once per batch.
     UpgradeRun(UpgradeRunHost& host, std::vector<device_target> all_targets, uint16_t chosen_type,
                const upgrade_file_info& image);
 
@@ -74,8 +76,8 @@ public:
     // The worker's end: asks every pending device to fetch the image.
     void SendBatch();
 
-    // One tick of each running timer, in the order batch watch, transfer, installation, status
-    // mirror; a timer started by this tick first ticks on the next one.
+    // One tick of each running timer, in the order status mirror, batch watch, transfer,
+    // installation; a timer started by this tick first ticks on the next one.
     void Tick();
 
     // The timers one by one, for a window that keeps them apart.
@@ -85,6 +87,8 @@ public:
     void TickStatusMirror();
 
     bool finished() const { return finished_; }
+    // The transfer phase's length in ticks: 120 for every batch.
+    int transfer_length() const { return transfer_length_; }
     bool done() const { return done_; }
     const std::vector<device_target>& type_targets() const { return type_targets_; }
 
@@ -107,6 +111,7 @@ private:
 
     int batch_tick_ = 0;
     int transfer_tick_ = 0;
+    int transfer_length_ = kTransferLength;
     SearchCountdown install_ = InstallCountdown();
     bool done_ = false;
 

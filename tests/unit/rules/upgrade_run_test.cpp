@@ -140,10 +140,11 @@ TEST(UpgradeRun, NoDeviceAnswers) {
     EXPECT_EQ(at[120], (UpgradeProgress{2, 130, 0, "Firmware upgrading progress"}));
     EXPECT_EQ(at[121], (UpgradeProgress{2, 130, 1, "Firmware upgrading progress"}));
     EXPECT_EQ(at[250], (UpgradeProgress{2, 130, 130, "Firmware upgrading progress"}));
-    // The Status column follows every ticked device, the other model's too, every second.
+    // The Status column follows every ticked device, the other model's too, every second up to
+    // the last.
     EXPECT_EQ(host.mirrored_rows[1], 3);
-    EXPECT_EQ(host.mirrored_rows[250], 0);
-    EXPECT_EQ(host.mirrored_rows[249], 3);
+    EXPECT_EQ(host.mirrored_rows[250], 3);
+    EXPECT_EQ(host.mirrored_rows.size(), 250u);
 }
 
 TEST(UpgradeRun, TwoDevicesSucceed) {
@@ -170,6 +171,8 @@ TEST(UpgradeRun, TwoDevicesSucceed) {
     EXPECT_EQ(host.Entries("search"),
               (std::vector<std::string>{"132: search", "135: search", "138: search"}));
     EXPECT_EQ(host.Entries("close"), (std::vector<std::string>{"138: close"}));
+    // The rows show the devices waiting before the go-ahead moves them on.
+    EXPECT_EQ(host.shown[8][std::string(kA)], kStatusUpgradeWaiting);
     EXPECT_EQ(host.shown[9][std::string(kA)], kStatusUpgrading);
     EXPECT_EQ(host.shown[100][std::string(kB)], kStatusUpgradeSucceeded);
     EXPECT_EQ(host.shown[100][std::string(kOther)], kStatusOnline);

@@ -1,0 +1,77 @@
+#include "core/operations/file_server_control.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "core/platform/process.h"
+#include "core/support/ini_file.h"
+#include "core/support/system_info.h"
+
+namespace brelvo::core {
+
+namespace {
+
+constexpr std::string_view kSection = "SERVER";
+constexpr std::string_view kErrorMarker = "FileServer: error: ";
+
+uint64_t FileSize(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    return error ? 0 : size;
+}
+
+}  // namespace
+
+std::string LastErrorIn(std::string_view log) {
+    const auto marker = log.rfind(kErrorMarker);
+    if (marker == std::string_view::npos)
+        return {};
+    std::string_view reason = log.substr(marker + kErrorMarker.size());
+    reason = reason.substr(0, reason.find('\n'));
+    if (!reason.empty() && reason.back() == '\r')
+        reason.remove_suffix(1);
+    return std::string(reason);
+}
+
+ServiceFileServer::ServiceFileServer() : ServiceFileServer(GetProgramFolder() / "service") {}
+
+ServiceFileServer::ServiceFileServer(std::filesystem::path service_folder)
+    : folder_(std::move(service_folder)) {}
+
+std::optional<FileServerProblem> ServiceFileServer::Start(const std::filesystem::path& folder) {
+    Stop();
+    const std::filesystem::path settings = settings_file();
+    const std::string directory = folder.string();
+    const bool written = WriteProfileString(settings, kSection, "Directory", directory) &&
+                         WriteProfileString(settings, kSection, "LogFile", log_file().string());
+    // A server reading an older folder from the file would hand out another image of the same
+    // name: it is not started unless the file now names this folder.
+    if (!written || IniFile::Load(settings).Get(kSection, "Directory", "") != directory)
+        return FileServerProblem{FileServerProblem::Kind::kSettingsNotWritten, {}};
+    log_offset_ = FileSize(log_file());
+    // Never elevated: the program binds port 69 through its capability, and one started as
+    // this user is always this user's to stop.
+    if (!RunProgram(folder_ / kFileServerProgram, "", false, std::nullopt))
+        return FileServerProblem{FileServerProblem::Kind::kNotStarted, {}};
+    return std::nullopt;
+}
+
+void ServiceFileServer::Stop() {
+    KillProcessByName(kFileServerProgram);
+}
+
+bool ServiceFileServer::IsRunning() {
+    return FindProcessByName(kFileServerProgram).has_value();
+}
+
+std::string ServiceFileServer::LastError() {
+    std::ifstream in(log_file(), std::ios::binary);
+    if (!in)
+        return {};
+    in.seekg(static_cast<std::streamoff>(log_offset_));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return LastErrorIn(text);
+}
+
+}  // namespace brelvo::core
