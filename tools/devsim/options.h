@@ -38,6 +38,11 @@ struct Options {
     std::string interface;
     std::string ready_path;  // written once the sockets are open
     uint32_t seed = 1;
+
+    // Faults on the wire besides loss, both ways.
+    double duplicate = 0.0;  // share of datagrams that arrive twice
+    double reorder = 0.0;    // share held back 10 to 100 ms, so later ones overtake them
+    bool flood = false;      // malformed datagrams to 9785, 9787 and 9788, as fast as it can
 };
 
 // Nothing (after printing why) when the command line is wrong.
