@@ -385,9 +385,12 @@ void CDeviceComm::PurgeStaleDevices() {
     const auto stored = store_.GetAllMac();
     if (!stored)
         return;
-    const std::vector<std::string> online = table_.AllMacs();
+    // Looked up by hash: a search started over thousands of stored devices runs this on the
+    // window's thread.
+    const std::vector<std::string> all = table_.AllMacs();
+    const std::unordered_set<std::string> online(all.begin(), all.end());
     for (const std::string& mac : *stored) {
-        if (std::find(online.begin(), online.end(), mac) == online.end())
+        if (!online.contains(mac))
             store_.DeleteDevice(mac);
     }
 }
