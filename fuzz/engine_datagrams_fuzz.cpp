@@ -1,6 +1,8 @@
 // The engine's three datagram handlers (search answers, heartbeats, everything on the answer
 // port) on arbitrary bytes, with the online table and the real store behind them. The store is
 // a scratch file of its own, so hostile records also go through the store's writes and reads.
+// Each input meets a fresh engine and leaves the store as empty as it found it, so that an input
+// always reaches the same code and the leak check sees every allocation of a run given back.
 #include <unistd.h>
 
 #include <cstddef>
@@ -35,16 +37,8 @@ core::LocalAdapter OneSubnetAdapter() {
 
 struct Harness {
     core::CSqlManagement store{ScratchStoreFile()};
-    core::CDeviceComm engine{store,
-                             std::make_unique<brelvo::fuzz::FixedAdapter>(OneSubnetAdapter()),
-                             std::make_unique<brelvo::fuzz::DroppingSender>(),
-                             std::make_unique<brelvo::fuzz::NoFrames>()};
-    std::size_t runs = 0;
 
-    Harness() {
-        FUZZ_CHECK(store.IsOpen(), "the scratch store opens");
-        engine.GetAdapters();
-    }
+    Harness() { FUZZ_CHECK(store.IsOpen(), "the scratch store opens"); }
 };
 
 }  // namespace
@@ -55,11 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                                      core::Ipv4Bytes{192, 168, 77, 20});
     if (!datagram)
         return 0;
-    harness.engine.HandleSearchAnswerDatagram(*datagram);
-    harness.engine.HandleHeartbeatDatagram(*datagram);
-    harness.engine.HandleAnswerDatagram(*datagram);
+    core::CDeviceComm engine{harness.store,
+                             std::make_unique<brelvo::fuzz::FixedAdapter>(OneSubnetAdapter()),
+                             std::make_unique<brelvo::fuzz::DroppingSender>(),
+                             std::make_unique<brelvo::fuzz::NoFrames>()};
+    engine.GetAdapters();
+    engine.HandleSearchAnswerDatagram(*datagram);
+    engine.HandleHeartbeatDatagram(*datagram);
+    engine.HandleAnswerDatagram(*datagram);
     // A second look from the same device, as a report would follow its search answer.
-    harness.engine.HandleAnswerDatagram(*datagram);
+    engine.HandleAnswerDatagram(*datagram);
 
     const auto header = core::ParseHeader(datagram->view());
     const std::string mac = header->mac_text();
@@ -71,12 +70,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(stored->ap_name_len <= sizeof stored->ap_name, "name length within its field");
         FUZZ_CHECK(stored->ssid_len <= sizeof stored->ssid, "SSID length within its field");
     }
-    for (const auto& record : harness.engine.ListFoundDevices(64, ""))
+    for (const auto& record : engine.ListFoundDevices(64, ""))
         FUZZ_CHECK(record.ap_status == core::kStatusFoundOnly, "found devices are partial records");
-    // Keep the table and the expiry moving, and memory bounded over a long run.
-    if (++harness.runs % 512 == 0) {
-        harness.engine.ExpireSilentDevices();
-        harness.engine.DropFoundEntries();
-    }
+
+    // Silent from now on: found entries are dropped, a reported device expires within four
+    // ticks of the monitor and leaves the store with its entry.
+    engine.DropFoundEntries();
+    for (int tick = 0; tick < 4; ++tick)
+        engine.ExpireSilentDevices();
+    FUZZ_CHECK(engine.OnlineEntries().empty(), "every entry expires");
+    FUZZ_CHECK(harness.store.GetDeviceStatus(mac) == 0, "an expired device leaves the store");
+    harness.store.DeleteSurveyedAps();
     return 0;
 }

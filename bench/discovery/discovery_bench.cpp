@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "core/engine/device_comm.h"
 #include "core/protocol/packet.h"
@@ -29,6 +30,9 @@ using Clock = std::chrono::steady_clock;
 struct Arguments {
     std::size_t devices = 0;
     std::string loss = "0";  // shown only; the simulator drops the datagrams
+    // 0: the status page's search (a search every third second for 30 s); 1: the first search
+    // alone, then up to 30 s for its answers to be stored.
+    int searches = 0;
 };
 
 bool Parse(int argc, char** argv, Arguments& arguments) {
@@ -42,6 +46,11 @@ bool Parse(int argc, char** argv, Arguments& arguments) {
                 return false;
         } else if (flag == "--loss") {
             arguments.loss = value;
+        } else if (flag == "--searches") {
+            const auto result =
+                std::from_chars(value.data(), value.data() + value.size(), arguments.searches);
+            if (result.ec != std::errc() || arguments.searches < 0 || arguments.searches > 1)
+                return false;
         } else {
             return false;
         }
@@ -80,6 +89,10 @@ long long ReceiveDrops(unsigned port) {
     return drops;
 }
 
+unsigned long long Count(uint64_t value) {
+    return static_cast<unsigned long long>(value);
+}
+
 long long MillisecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
 }
@@ -89,7 +102,8 @@ long long MillisecondsBetween(Clock::time_point from, Clock::time_point to) {
 int main(int argc, char** argv) {
     Arguments arguments;
     if (!Parse(argc, argv, arguments)) {
-        std::fprintf(stderr, "usage: brelvo_discovery_bench --devices N [--loss R]\n");
+        std::fprintf(stderr,
+                     "usage: brelvo_discovery_bench --devices N [--loss R] [--searches 0|1]\n");
         return 2;
     }
     const auto file = std::filesystem::temp_directory_path() /
@@ -122,7 +136,7 @@ int main(int argc, char** argv) {
             const core::StatusSearchStep step = timeline.Tick();
             if (step.finished)
                 break;
-            if (step.search_and_refresh) {
+            if (step.search_and_refresh && arguments.searches == 0) {
                 engine.SearchDevices();
                 ++searches;
             }
@@ -131,6 +145,7 @@ int main(int argc, char** argv) {
     }
     const auto ended = Clock::now();
 
+    const std::vector<core::ReceiverStats> receivers = engine.ReceiveStats();
     const long long drops_search = ReceiveDrops(core::kPortSearchAnswer);
     const long long drops_heartbeat = ReceiveDrops(core::kPortHeartbeat);
     const long long drops_answer = ReceiveDrops(core::kPortAnswer);
@@ -141,11 +156,14 @@ int main(int argc, char** argv) {
     std::printf(
         "devices=%zu loss=%s half_ms=%lld all_ms=%lld stored=%lld missing=%lld saves=%zu "
         "searches=%d window_ms=%lld peak_rss_kib=%ld drops_9785=%lld drops_9787=%lld "
-        "drops_9788=%lld\n",
+        "drops_9788=%lld received=%llu/%llu/%llu queued=%llu/%llu/%llu peak_queue=%zu/%zu/%zu\n",
         arguments.devices, arguments.loss.c_str(), half ? MillisecondsBetween(started, *half) : -1,
         all ? MillisecondsBetween(started, *all) : -1, rows,
         static_cast<long long>(arguments.devices) - rows, store.saves(), searches,
         MillisecondsBetween(started, ended), PeakResidentKib(), drops_search, drops_heartbeat,
-        drops_answer);
+        drops_answer, Count(receivers[0].received), Count(receivers[1].received),
+        Count(receivers[2].received), Count(receivers[0].accepted), Count(receivers[1].accepted),
+        Count(receivers[2].accepted), receivers[0].peak_queued, receivers[1].peak_queued,
+        receivers[2].peak_queued);
     return 0;
 }

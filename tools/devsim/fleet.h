@@ -103,7 +103,12 @@ private:
     void Send(std::size_t index, uint16_t message, std::span<const uint8_t> payload,
               const std::string& to, uint16_t port);
     void SendMalformed(const std::string& from, const std::string& to, uint16_t port);
+    // One burst of the flood of malformed datagrams, when one is asked for and a system searched.
+    void Flood();
     bool Lost();
+    bool Duplicated();
+    bool Reordered();
+    Clock::duration HoldBack();
     bool Silent(std::size_t index, Clock::time_point now) const;
 
     Options options_;
@@ -119,6 +124,9 @@ private:
     std::mt19937 random_;
     Clock::time_point started_ = Clock::now();
     std::vector<std::unique_ptr<ImageFetch>> fetches_;
+    std::string flood_to_;
+    std::vector<std::vector<uint8_t>> flood_datagrams_;
+    uint64_t flood_sent_ = 0;
 };
 
 }  // namespace brelvo::devsim

@@ -21,6 +21,11 @@ Plays a fleet of devices from the device side, on the ports the system talks to.
   --names a,b,...           names of the first devices (others: Sim-0001, ...)
   --mac-base MAC            MAC of the first device; the others count up
   --loss R                  drop this share (0..1) of what is sent and received
+  --duplicate R             deliver this share (0..1) of what is sent and received twice
+  --reorder R               hold this share (0..1) of what is sent and received back for 10
+                            to 100 ms, so that later datagrams overtake it
+  --flood                   once searched, send malformed datagrams to the searching system's
+                            ports 9785, 9787 and 9788 as fast as it can, between answers
   --delay-ms N              wait before every answer
   --heartbeat-ms N          heartbeat period, 0 for none (3000)
   --reboot-silence-ms N     silent time after a reboot or factory reset (5000)
@@ -107,6 +112,14 @@ std::optional<Security> ParseSecurity(std::string_view text) {
     return security;
 }
 
+// A share from 0 to 1.
+bool ParseShare(std::string_view text, double& out) {
+    char* end = nullptr;
+    const std::string copy(text);
+    out = std::strtod(copy.c_str(), &end);
+    return end != copy.c_str() && *end == '\0' && out >= 0 && out <= 1;
+}
+
 }  // namespace
 
 std::optional<Options> ParseOptions(int argc, char** argv) {
@@ -131,6 +144,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
         }
         if (flag == "--tftp-lockstep") {
             options.tftp_window = 1;
+            continue;
+        }
+        if (flag == "--flood") {
+            options.flood = true;
             continue;
         }
         if (flag.rfind("--", 0) != 0)
@@ -160,6 +177,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
             const std::string copy(value);
             options.loss = std::strtod(copy.c_str(), &end);
             ok = end != copy.c_str() && *end == '\0' && options.loss >= 0 && options.loss <= 1;
+        } else if (flag == "--duplicate") {
+            ok = ParseShare(value, options.duplicate);
+        } else if (flag == "--reorder") {
+            ok = ParseShare(value, options.reorder);
         } else if (flag == "--delay-ms") {
             ok = ParseNumber(value, options.delay_ms);
         } else if (flag == "--heartbeat-ms") {

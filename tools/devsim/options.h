@@ -55,6 +55,10 @@ struct Options {
     int install_ms = 20000;      // from the go-ahead (16) to the reboot into the new version
     std::set<int> upgrade_fail;  // devices (0-based) that refuse every image they fetch
     std::string fetch;           // HOST[:PORT]/FILE: fetch it once, print the figures, exit
+    // Faults on the wire besides loss, both ways.
+    double duplicate = 0.0;  // share of datagrams that arrive twice
+    double reorder = 0.0;    // share held back 10 to 100 ms, so later ones overtake them
+    bool flood = false;      // malformed datagrams to 9785, 9787 and 9788, as fast as it can
 };
 
 // Nothing (after printing why) when the command line is wrong.

@@ -47,19 +47,20 @@ uint8_t ResultByteOf(const ReceivedDatagram& datagram) {
     return payload.empty() ? 0 : payload[0];
 }
 
-void ApplyAnswer(HandlerContext& context, const ReceivedDatagram& datagram,
+// True when the answer came from the address the device was told to take, rather than from the
+// one the request went to.
+bool ApplyAnswer(HandlerContext& context, const ReceivedDatagram& datagram,
                  const ParsedHeader& header, const std::string& sender, const std::string& mac) {
     const RequestKind* kind = FindRequest(header.message);
     if (kind == nullptr)
-        return;
+        return false;
     const uint8_t result = ResultByteOf(datagram);
     switch (kind->effect) {
         case AnswerEffect::kReport:
             HandleDeviceReport(context, datagram);
             break;
         case AnswerEffect::kMoveAddress:
-            context.table.ApplyAddressChange(sender, mac);
-            break;
+            return context.table.ApplyAddressChange(sender, mac);
         case AnswerEffect::kSurveyPacket:
             HandleSurveyPacket(context, datagram);
             break;
@@ -73,6 +74,7 @@ void ApplyAnswer(HandlerContext& context, const ReceivedDatagram& datagram,
                 context.store.SetDeviceStatus(mac, *status);
             break;
     }
+    return false;
 }
 
 }  // namespace
@@ -83,10 +85,13 @@ void HandleAnswer(HandlerContext& context, const ReceivedDatagram& datagram) {
         return;
     const std::string sender = datagram.sender_text();
     const std::string mac = header->mac_text();
-    ApplyAnswer(context, datagram, *header, sender, mac);
+    const bool from_new_address = ApplyAnswer(context, datagram, *header, sender, mac);
     // Only now is the request answered: whoever waits on it finds its effect already stored.
-    if (header->message != kMsgSiteSurvey && header->message != kMsgLeave)
-        context.pending.Acknowledge(sender, mac, header->message, ResultByteOf(datagram));
+    if (header->message != kMsgSiteSurvey && header->message != kMsgLeave) {
+        const uint8_t result = ResultByteOf(datagram);
+        if (!context.pending.Acknowledge(sender, mac, header->message, result) && from_new_address)
+            context.pending.AcknowledgeMoved(mac, header->message, result);
+    }
     context.changes.Notify();
 }
 

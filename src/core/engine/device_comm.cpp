@@ -1,8 +1,12 @@
 #include "core/engine/device_comm.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/engine/request_catalogue.h"
@@ -13,7 +17,17 @@ namespace brelvo::core {
 namespace {
 
 constexpr int kSocketBuffer = 1 << 20;         // 1 MiB
-constexpr int kAnswerSocketBuffer = 10 << 20;  // 10 MiB: the burst of reports after a search
+constexpr int kAnswerSocketBuffer = 10 << 20;  // 10 MiB
+
+// Receive buffers hold the burst each port must take while its receiver is not running: every
+// device of the segment answers a search at once (9785), may beat at once after a common
+// power-up (9787), and reports once asked (9788). Sized for a segment of 10,000 devices. The
+// kernel charges far more than a datagram's bytes for holding it (on a veth link 832 bytes for
+// a 128-byte answer or heartbeat, 2,304 for a 772-byte report) and grants twice the size asked
+// for: 8 MiB holds some 20,000 answers, 16 MiB some 14,500 reports.
+constexpr int kSearchAnswerReceiveBuffer = 8 << 20;
+constexpr int kHeartbeatReceiveBuffer = 8 << 20;
+constexpr int kAnswerReceiveBuffer = 16 << 20;
 
 bool IsUsable(std::string_view text) {
     return !text.empty() && text != "0.0.0.0";
@@ -73,10 +87,11 @@ void CDeviceComm::Stop() {
     wake_.reset();
 }
 
-bool CDeviceComm::OpenReceiver(Receiver& receiver, uint16_t port, int buffer_bytes) {
+bool CDeviceComm::OpenReceiver(Receiver& receiver, uint16_t port, int send_buffer,
+                               int receive_buffer) {
     UdpSocket socket = UdpSocket::Open();
-    if (!socket.valid() || !socket.SetReuseAddress() || !socket.SetSendBuffer(buffer_bytes) ||
-        !socket.SetReceiveBuffer(buffer_bytes) || !socket.Bind("", port))
+    if (!socket.valid() || !socket.SetReuseAddress() || !socket.SetSendBuffer(send_buffer) ||
+        !socket.SetReceiveBuffer(receive_buffer) || !socket.Bind("", port))
         return false;
     receiver.socket = std::move(socket);
     receiver.port = port;
@@ -92,9 +107,11 @@ bool CDeviceComm::Start(int retransmission_max, int retransmission_interval_ms) 
     wake_ = std::make_unique<WakeEvent>();
     if (!wake_->valid())
         return false;
-    if (!sender_->Open() || !OpenReceiver(search_answers_, kPortSearchAnswer, kSocketBuffer) ||
-        !OpenReceiver(heartbeats_, kPortHeartbeat, kSocketBuffer) ||
-        !OpenReceiver(answers_, kPortAnswer, kAnswerSocketBuffer))
+    if (!sender_->Open() ||
+        !OpenReceiver(search_answers_, kPortSearchAnswer, kSocketBuffer,
+                      kSearchAnswerReceiveBuffer) ||
+        !OpenReceiver(heartbeats_, kPortHeartbeat, kSocketBuffer, kHeartbeatReceiveBuffer) ||
+        !OpenReceiver(answers_, kPortAnswer, kAnswerSocketBuffer, kAnswerReceiveBuffer))
         return false;
 
     threads_.emplace_back(
@@ -123,24 +140,61 @@ bool CDeviceComm::Start(int retransmission_max, int retransmission_interval_ms) 
 }
 
 void CDeviceComm::ReceiveLoop(std::stop_token stop, Receiver& receiver, bool (*accepts)(uint16_t)) {
-    ReceivedDatagram datagram;
+    // The datagrams of one batch are received straight into these and queued as they are.
+    std::vector<ReceivedDatagram> batch(UdpSocket::kReceiveBatch);
+    std::vector<ReceiveSlot> slots(batch.size());
+    for (std::size_t k = 0; k < batch.size(); ++k)
+        slots[k].buffer = batch[k].bytes;
     while (!stop.stop_requested()) {
-        if (!WaitReadable(receiver.socket.fd(), *wake_))
+        // A full queue leaves what comes next in the socket's buffer until the worker catches up.
+        if (!receiver.queue.WaitForRoom(stop) || !WaitReadable(receiver.socket.fd(), *wake_))
             return;
-        datagram.bytes.fill(0);
-        const auto received = receiver.socket.Receive(datagram.bytes);
-        // Anything that is not a whole datagram of this protocol for this port is dropped here;
-        // socket errors count as such a datagram.
-        if (!received || received->truncated)
-            continue;
-        datagram.size = received->size;
-        const auto header = ParseHeader(datagram.view());
-        if (!header || !accepts(header->message))
-            continue;
-        datagram.sender = received->sender.address;
-        datagram.sender_port = received->sender.port;
-        receiver.queue.Push(datagram);
+        // Everything that waits, a batch per system call, then back to waiting.
+        for (;;) {
+            const std::size_t count = receiver.socket.ReceiveWaiting(slots);
+            std::size_t kept = 0;
+            for (std::size_t k = 0; k < count; ++k) {
+                // Anything that is not a whole datagram of this protocol for this port is dropped
+                // here; the rest keeps its place in the batch, zero after its end.
+                const ReceivedFrom& from = slots[k].from;
+                if (from.truncated)
+                    continue;
+                ReceivedDatagram& datagram = batch[k];
+                datagram.size = from.size;
+                std::fill(datagram.bytes.begin() + static_cast<std::ptrdiff_t>(from.size),
+                          datagram.bytes.end(), uint8_t{0});
+                const auto header = ParseHeader(datagram.view());
+                if (!header || !accepts(header->message))
+                    continue;
+                datagram.sender = from.sender.address;
+                datagram.sender_port = from.sender.port;
+                if (kept != k)
+                    batch[kept] = datagram;
+                ++kept;
+            }
+            receiver.received.fetch_add(count, std::memory_order_relaxed);
+            receiver.accepted.fetch_add(kept, std::memory_order_relaxed);
+            receiver.queue.PushAll(std::span<const ReceivedDatagram>(batch).first(kept));
+            if (count < batch.size() || stop.stop_requested() ||
+                receiver.queue.size() >= receiver.queue.capacity())
+                break;
+        }
     }
+}
+
+std::vector<ReceiverStats> CDeviceComm::ReceiveStats() const {
+    std::vector<ReceiverStats> stats;
+    const std::pair<const Receiver*, uint16_t> receivers[] = {
+        {&search_answers_, kPortSearchAnswer},
+        {&heartbeats_, kPortHeartbeat},
+        {&answers_, kPortAnswer},
+    };
+    for (const auto& [receiver, port] : receivers) {
+        stats.push_back({port, receiver->received.load(std::memory_order_relaxed),
+                         receiver->accepted.load(std::memory_order_relaxed), receiver->queue.size(),
+                         receiver->queue.peak(), receiver->queue.capacity()});
+    }
+    return stats;
 }
 
 void CDeviceComm::WorkLoop(std::stop_token stop, ReceiveQueue& queue,
@@ -331,9 +385,12 @@ void CDeviceComm::PurgeStaleDevices() {
     const auto stored = store_.GetAllMac();
     if (!stored)
         return;
-    const std::vector<std::string> online = table_.AllMacs();
+    // Looked up by hash: a search started over thousands of stored devices runs this on the
+    // window's thread.
+    const std::vector<std::string> all = table_.AllMacs();
+    const std::unordered_set<std::string> online(all.begin(), all.end());
     for (const std::string& mac : *stored) {
-        if (std::find(online.begin(), online.end(), mac) == online.end())
+        if (!online.contains(mac))
             store_.DeleteDevice(mac);
     }
 }

@@ -31,6 +31,16 @@
 
 namespace brelvo::core {
 
+// What one receiver has taken from its socket so far, and how full its queue is.
+struct ReceiverStats {
+    uint16_t port = 0;
+    uint64_t received = 0;  // datagrams read from the socket
+    uint64_t accepted = 0;  // of those, queued for the worker
+    std::size_t queued = 0;
+    std::size_t peak_queued = 0;
+    std::size_t queue_capacity = 0;
+};
+
 struct EngineOptions {
     // How often the monitor ticks the online table; a device expires 3 to 4 ticks after its
     // last sign of life.
@@ -81,6 +91,8 @@ public:
     std::vector<OnlineEntry> OnlineEntries() const { return table_.Snapshot(); }
     std::vector<LocalAddress> LocalAddresses() const;
     std::size_t PendingCount() const { return pending_.size(); }
+    // The three receivers in port order 9785, 9787, 9788.
+    std::vector<ReceiverStats> ReceiveStats() const;
 
     // Runs the handlers of one datagram as its worker would (tests feed datagrams this way).
     void HandleSearchAnswerDatagram(const ReceivedDatagram& datagram);
@@ -94,10 +106,12 @@ private:
         UdpSocket socket;
         ReceiveQueue queue;
         uint16_t port = 0;
+        std::atomic<uint64_t> received{0};
+        std::atomic<uint64_t> accepted{0};
     };
 
     void Stop();
-    bool OpenReceiver(Receiver& receiver, uint16_t port, int buffer_bytes);
+    bool OpenReceiver(Receiver& receiver, uint16_t port, int send_buffer, int receive_buffer);
     void ReceiveLoop(std::stop_token stop, Receiver& receiver, bool (*accepts)(uint16_t));
     void WorkLoop(std::stop_token stop, ReceiveQueue& queue,
                   void (*handle)(HandlerContext&, const ReceivedDatagram&));

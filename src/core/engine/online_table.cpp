@@ -109,7 +109,7 @@ bool OnlineTable::AcceptReport(std::string_view sender, std::string_view mac, ui
     return true;
 }
 
-void OnlineTable::ApplyAddressChange(std::string_view sender, std::string_view mac) {
+bool OnlineTable::ApplyAddressChange(std::string_view sender, std::string_view mac) {
     std::lock_guard lock(mutex_);
     auto it = std::find_if(entries_.begin(), entries_.end(), [&](const OnlineEntry& e) {
         return e.mac == mac && e.address == sender;
@@ -117,7 +117,17 @@ void OnlineTable::ApplyAddressChange(std::string_view sender, std::string_view m
     if (it != entries_.end() && !it->new_address.empty() && it->new_address != it->address) {
         it->address = it->new_address;
         it->new_address.clear();
+        return false;
     }
+    // A heartbeat from the new address may have moved the entry already.
+    auto moved = std::find_if(entries_.begin(), entries_.end(), [&](const OnlineEntry& e) {
+        return e.mac == mac && !e.new_address.empty() && e.new_address == sender;
+    });
+    if (moved == entries_.end())
+        return false;
+    moved->address = moved->new_address;
+    moved->new_address.clear();
+    return true;
 }
 
 void OnlineTable::NoteNewIp(std::string_view mac, std::string_view current_ip,

@@ -67,8 +67,10 @@ public:
     bool AcceptReport(std::string_view sender, std::string_view mac, uint16_t device_type,
                       std::span<const uint8_t> block);
 
-    // The device answered an address change: it now lives at its new address.
-    void ApplyAddressChange(std::string_view sender, std::string_view mac);
+    // The device answered an address change: it now lives at its new address. The answer comes
+    // from its old address; or, when that answer was lost and a repeat of the request reached
+    // the device after it had moved, from the new one: true then.
+    bool ApplyAddressChange(std::string_view sender, std::string_view mac);
 
     void NoteNewIp(std::string_view mac, std::string_view current_ip, std::string_view new_ip);
 

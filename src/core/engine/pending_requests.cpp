@@ -37,12 +37,24 @@ void PendingRequests::Withdraw(Ticket ticket) {
 
 bool PendingRequests::Acknowledge(std::string_view address, std::string_view mac, uint16_t message,
                                   uint8_t result) {
+    return AcknowledgeFirst(
+        [&](const Request& r) {
+            return r.address == address && r.mac == mac && r.message == message;
+        },
+        mac, message, result);
+}
+
+bool PendingRequests::AcknowledgeMoved(std::string_view mac, uint16_t message, uint8_t result) {
+    return AcknowledgeFirst([&](const Request& r) { return r.mac == mac && r.message == message; },
+                            mac, message, result);
+}
+
+bool PendingRequests::AcknowledgeFirst(const std::function<bool(const Request&)>& matches,
+                                       std::string_view mac, uint16_t message, uint8_t result) {
     bool removed = false;
     {
         std::lock_guard lock(mutex_);
-        auto it = std::find_if(requests_.begin(), requests_.end(), [&](const Request& r) {
-            return r.address == address && r.mac == mac && r.message == message;
-        });
+        auto it = std::find_if(requests_.begin(), requests_.end(), matches);
         if (it != requests_.end()) {
             requests_.erase(it);
             removed = true;

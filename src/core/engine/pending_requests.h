@@ -51,6 +51,9 @@ public:
     // answer's result byte as its outcome; true when one was waiting.
     bool Acknowledge(std::string_view address, std::string_view mac, uint16_t message,
                      uint8_t result = 0);
+    // The same for an answer that came from the address the device was told to take: the first
+    // request of this number to this device, whatever address it went to.
+    bool AcknowledgeMoved(std::string_view mac, uint16_t message, uint8_t result = 0);
 
     bool IsPending(std::string_view mac, uint16_t message) const;
     // True when the last request of this number to this device ran out of tries unanswered.
@@ -74,6 +77,8 @@ public:
                           const Resend& resend);
 
 private:
+    bool AcknowledgeFirst(const std::function<bool(const Request&)>& matches, std::string_view mac,
+                          uint16_t message, uint8_t result);
     // True when a request was given up.
     bool RunDueLocked(Clock::time_point now, std::chrono::milliseconds interval,
                       const Resend& resend);

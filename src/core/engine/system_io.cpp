@@ -1,4 +1,10 @@
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/engine/engine_io.h"
 #include "core/platform/network_interfaces.h"
@@ -73,12 +79,36 @@ private:
     UdpSocket broadcast_socket_;
 };
 
+// Keeps each capture device it sent on open for the next search (see FrameOutlet), until the
+// device is no longer listed.
 class PcapFrameSender final : public FrameSender {
 public:
-    std::vector<std::string> ListDevices() override { return ListCaptureDevices(); }
-    bool SendFrame(const std::string& device, std::span<const uint8_t> frame) override {
-        return SendRawFrame(device, frame);
+    std::vector<std::string> ListDevices() override {
+        std::vector<std::string> devices = ListCaptureDevices();
+        std::lock_guard lock(mutex_);
+        std::erase_if(outlets_, [&](const auto& outlet) {
+            return std::find(devices.begin(), devices.end(), outlet.first) == devices.end();
+        });
+        return devices;
     }
+
+    bool SendFrame(const std::string& device, std::span<const uint8_t> frame) override {
+        std::lock_guard lock(mutex_);
+        std::unique_ptr<FrameOutlet>& outlet = outlets_[device];
+        if (outlet && outlet->Send(frame))
+            return true;
+        // Not open yet, or the device went away and came back under its name.
+        outlet = FrameOutlet::Open(device);
+        if (!outlet) {
+            outlets_.erase(device);
+            return false;
+        }
+        return outlet->Send(frame);
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::unique_ptr<FrameOutlet>> outlets_;
 };
 
 }  // namespace

@@ -39,13 +39,31 @@ std::vector<std::string> ListCaptureDevices() {
     return names;
 }
 
-bool SendRawFrame(const std::string& device, std::span<const uint8_t> frame) {
-    const PcapHandle handle = OpenLive(device);
-    if (!handle)
-        return false;
+struct FrameOutlet::Handle {
+    PcapHandle pcap;
+};
+
+FrameOutlet::FrameOutlet(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
+
+FrameOutlet::~FrameOutlet() = default;
+
+std::unique_ptr<FrameOutlet> FrameOutlet::Open(const std::string& device) {
+    PcapHandle pcap = OpenLive(device);
+    if (!pcap)
+        return nullptr;
     char error[PCAP_ERRBUF_SIZE] = {};
-    ::pcap_setnonblock(handle.get(), 1, error);
-    return ::pcap_sendpacket(handle.get(), frame.data(), static_cast<int>(frame.size())) == 0;
+    ::pcap_setnonblock(pcap.get(), 1, error);
+    // A filter that takes no frame: the kernel then copies nothing of the link's traffic into
+    // the device's buffer while it stays open.
+    bpf_insn take_nothing = BPF_STMT(BPF_RET | BPF_K, 0);
+    bpf_program program{1, &take_nothing};
+    ::pcap_setfilter(pcap.get(), &program);
+    return std::make_unique<FrameOutlet>(std::make_unique<Handle>(Handle{std::move(pcap)}));
+}
+
+bool FrameOutlet::Send(std::span<const uint8_t> frame) {
+    return ::pcap_sendpacket(handle_->pcap.get(), frame.data(), static_cast<int>(frame.size())) ==
+           0;
 }
 
 struct FrameCapture::Handle {

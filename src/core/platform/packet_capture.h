@@ -15,9 +15,27 @@ namespace brelvo::core {
 // Names of the capture devices the library lists now; empty when it cannot list them.
 std::vector<std::string> ListCaptureDevices();
 
-// Opens the device, sends the frame and closes it again. False without the right to open the
-// device (CAP_NET_RAW) or when the send fails.
-bool SendRawFrame(const std::string& device, std::span<const uint8_t> frame);
+// A device opened to send frames on, for as long as the object lives. Opening and closing a
+// capture device costs tens of milliseconds (closing waits for the kernel's packet paths to
+// quiesce), too much for every search of a window that refreshes while it searches; kept open,
+// a frame costs one send. It captures nothing meanwhile.
+class FrameOutlet {
+public:
+    // Nothing without the right to open the device (CAP_NET_RAW) or when it is not there.
+    static std::unique_ptr<FrameOutlet> Open(const std::string& device);
+    ~FrameOutlet();
+    FrameOutlet(const FrameOutlet&) = delete;
+    FrameOutlet& operator=(const FrameOutlet&) = delete;
+
+    // False when the send fails (the device went away, for instance).
+    bool Send(std::span<const uint8_t> frame);
+
+    struct Handle;  // the library's handle; only Open makes one
+    explicit FrameOutlet(std::unique_ptr<Handle> handle);
+
+private:
+    std::unique_ptr<Handle> handle_;
+};
 
 // Receives frames that pass a capture filter, for as long as the object lives.
 class FrameCapture {

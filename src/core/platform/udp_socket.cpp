@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -31,6 +32,34 @@ std::optional<sockaddr_in> MakeAddress(std::string_view ip, uint16_t port) {
         return std::nullopt;
     address.sin_addr = *parsed;
     return address;
+}
+
+constexpr std::size_t kControlSpace = CMSG_SPACE(sizeof(in_pktinfo));
+
+void PrepareReceive(msghdr& message, sockaddr_in& sender, iovec& part, char* control) {
+    message.msg_name = &sender;
+    message.msg_namelen = sizeof sender;
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = kControlSpace;
+}
+
+ReceivedFrom ResultOf(msghdr& message, const sockaddr_in& sender, std::size_t size) {
+    ReceivedFrom result;
+    result.size = size;
+    result.truncated = (message.msg_flags & MSG_TRUNC) != 0;
+    std::memcpy(result.sender.address.data(), &sender.sin_addr, 4);
+    result.sender.port = ntohs(sender.sin_port);
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr;
+         header = CMSG_NXTHDR(&message, header)) {
+        if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO) {
+            in_pktinfo info{};
+            std::memcpy(&info, CMSG_DATA(header), sizeof info);
+            std::memcpy(result.destination.data(), &info.ipi_addr, 4);
+        }
+    }
+    return result;
 }
 
 }  // namespace
@@ -174,35 +203,48 @@ std::optional<ReceivedFrom> UdpSocket::Receive(std::span<uint8_t> buffer) const 
         return std::nullopt;
     sockaddr_in sender{};
     iovec part{buffer.data(), buffer.size()};
-    alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(in_pktinfo))> control{};
+    alignas(cmsghdr) std::array<char, kControlSpace> control{};
     msghdr message{};
-    message.msg_name = &sender;
-    message.msg_namelen = sizeof sender;
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control.data();
-    message.msg_controllen = control.size();
+    PrepareReceive(message, sender, part, control.data());
     ssize_t received = 0;
     do {
         received = ::recvmsg(fd_, &message, 0);
     } while (received < 0 && errno == EINTR);
     if (received < 0)
         return std::nullopt;
+    return ResultOf(message, sender, static_cast<std::size_t>(received));
+}
 
-    ReceivedFrom result;
-    result.size = static_cast<std::size_t>(received);
-    result.truncated = (message.msg_flags & MSG_TRUNC) != 0;
-    std::memcpy(result.sender.address.data(), &sender.sin_addr, 4);
-    result.sender.port = ntohs(sender.sin_port);
-    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr;
-         header = CMSG_NXTHDR(&message, header)) {
-        if (header->cmsg_level == IPPROTO_IP && header->cmsg_type == IP_PKTINFO) {
-            in_pktinfo info{};
-            std::memcpy(&info, CMSG_DATA(header), sizeof info);
-            std::memcpy(result.destination.data(), &info.ipi_addr, 4);
+std::size_t UdpSocket::ReceiveWaiting(std::span<ReceiveSlot> slots) const {
+    if (fd_ < 0)
+        return 0;
+    std::size_t taken = 0;
+    while (taken < slots.size()) {
+        const std::size_t count = std::min(kReceiveBatch, slots.size() - taken);
+        std::array<mmsghdr, kReceiveBatch> messages{};
+        std::array<iovec, kReceiveBatch> parts{};
+        std::array<sockaddr_in, kReceiveBatch> senders{};
+        alignas(cmsghdr) std::array<std::array<char, kControlSpace>, kReceiveBatch> controls{};
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::span<uint8_t> buffer = slots[taken + k].buffer;
+            parts[k] = iovec{buffer.data(), buffer.size()};
+            PrepareReceive(messages[k].msg_hdr, senders[k], parts[k], controls[k].data());
         }
+        int received = 0;
+        do {
+            received = ::recvmmsg(fd_, messages.data(), static_cast<unsigned>(count), MSG_DONTWAIT,
+                                  nullptr);
+        } while (received < 0 && errno == EINTR);
+        if (received <= 0)
+            break;
+        for (std::size_t k = 0; k < static_cast<std::size_t>(received); ++k) {
+            slots[taken + k].from = ResultOf(messages[k].msg_hdr, senders[k], messages[k].msg_len);
+        }
+        taken += static_cast<std::size_t>(received);
+        if (static_cast<std::size_t>(received) < count)
+            break;  // nothing more waits
     }
-    return result;
+    return taken;
 }
 
 }  // namespace brelvo::core

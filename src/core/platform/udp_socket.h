@@ -28,6 +28,13 @@ struct ReceivedFrom {
     std::array<uint8_t, 4> destination{};
 };
 
+// One place for a datagram in a batched receive: the bytes go into `buffer`, the rest into
+// `from` (a datagram longer than the buffer is cut and marked truncated).
+struct ReceiveSlot {
+    std::span<uint8_t> buffer;
+    ReceivedFrom from;
+};
+
 class UdpSocket {
 public:
     UdpSocket() = default;
@@ -67,6 +74,11 @@ public:
 
     // Blocks until a datagram arrives (or the socket fails: nothing then).
     std::optional<ReceivedFrom> Receive(std::span<uint8_t> buffer) const;
+    // Takes the datagrams that are already waiting, as many as there are slots, without
+    // blocking and with one system call per kReceiveBatch of them (recvmmsg). How many it took:
+    // 0 when none waits or the socket fails.
+    std::size_t ReceiveWaiting(std::span<ReceiveSlot> slots) const;
+    static constexpr std::size_t kReceiveBatch = 64;
 
 private:
     explicit UdpSocket(int fd) : fd_(fd) {}

@@ -21,9 +21,14 @@ std::string StripQuotes(std::string_view value) {
 
 IniFile IniFile::Parse(std::string_view text) {
     IniFile file;
-    // A UTF-8 byte order mark would otherwise become part of the first section name.
-    if (text.substr(0, 3) == "\xEF\xBB\xBF")
-        text.remove_prefix(3);
+    // A UTF-8 byte order mark would otherwise hide the first section's header, and an editor may
+    // have put one there more than once. They are written back as they came, so that writing
+    // the file and reading it again finds the same sections.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    while (text.starts_with(kByteOrderMark)) {
+        file.byte_order_marks_ += kByteOrderMark;
+        text.remove_prefix(kByteOrderMark.size());
+    }
     std::string section;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -139,7 +144,7 @@ void IniFile::Set(std::string_view section, std::string_view key, std::string_vi
 }
 
 std::string IniFile::Serialize() const {
-    std::string out;
+    std::string out = byte_order_marks_;
     for (const Line& line : lines_) {
         out += line.text;
         out += '\n';

@@ -38,6 +38,7 @@ private:
         bool is_header = false;
     };
     std::vector<Line> lines_;
+    std::string byte_order_marks_;  // before the first line
 };
 
 // The profile-string reader: the value of `key` in `section` of the file, or the default when

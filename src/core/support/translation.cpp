@@ -9,6 +9,7 @@
 
 #include "core/support/ini_file.h"
 #include "core/support/text_codec.h"
+#include "core/support/translation_lookup.h"
 
 namespace brelvo::core {
 
@@ -101,11 +102,14 @@ void LoadLanguage(const std::filesystem::path& program_folder, uint16_t system_l
 std::string Translate(std::string_view text) {
     if (text.empty())
         return {};
-    std::string value;
-    {
-        const std::lock_guard lock(StateMutex());
-        value = State().language.Get("ProgramOutStr", AsciiLower(text), "");
-    }
+    const std::lock_guard lock(StateMutex());
+    return TranslateIn(State().language, text);
+}
+
+std::string TranslateIn(const IniFile& language, std::string_view text) {
+    if (text.empty())
+        return {};
+    std::string value = language.Get("ProgramOutStr", AsciiLower(text), "");
     // The lookup buffer holds 1022 characters; counting bytes instead would cut Chinese texts
     // at a third of that and split their last character.
     value.resize(Utf8PrefixOfUtf16Length(value, kTranslationMaxLength).size());

@@ -238,6 +238,21 @@ TEST_F(EngineTest, AddressChangeAnswerMovesTheOnlineEntry) {
     EXPECT_EQ(engine_->OnlineEntries().at(0).address, "192.168.77.120");
 }
 
+TEST_F(EngineTest, AddressChangeAnsweredOnlyFromTheNewAddressIsAnswered) {
+    // The answer from the old address was lost; the device moved and answered the repeat from
+    // the address it was told to take.
+    BringOnline();
+    engine_->NoteNewIp(kMac, kDeviceIp, "192.168.77.120");
+    ASSERT_TRUE(
+        engine_->SendRequest(kDeviceIp, kMsgSetIp, std::vector<uint8_t>(22, 0), kMac, true));
+    engine_->HandleAnswerDatagram(Received(FromDevice(3, {0}), {192, 168, 77, 121}));
+    EXPECT_TRUE(engine_->IsPending(kMac, kMsgSetIp));  // not from where it was told to go
+    engine_->HandleAnswerDatagram(Received(FromDevice(3, {0}), {192, 168, 77, 120}));
+    EXPECT_FALSE(engine_->IsPending(kMac, kMsgSetIp));
+    EXPECT_EQ(engine_->OutcomeOf(kMac, kMsgSetIp).state, RequestState::kAnswered);
+    EXPECT_EQ(engine_->OnlineEntries().at(0).address, "192.168.77.120");
+}
+
 TEST_F(EngineTest, SurveyIsCompleteOnlyWithItsLastPacket) {
     engine_->SendRequest(kDeviceIp, kMsgSiteSurvey, {}, kMac, true);
     EXPECT_FALSE(engine_->IsPending(kMac, kMsgSiteSurvey));  // never repeated

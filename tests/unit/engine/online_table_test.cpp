@@ -145,6 +145,26 @@ TEST(OnlineTable, AddressChangeFollowsNoteNewIp) {
     EXPECT_EQ(table.Snapshot().at(0).new_address, "");
 }
 
+TEST(OnlineTable, AddressChangeAnsweredFromTheNewAddressAfterTheFirstAnswerWasLost) {
+    // The device moved after its first answer, which never arrived; a repeat of the request
+    // reached it at its new address, and its heartbeat may have come from there before that.
+    for (const bool heartbeat_first : {false, true}) {
+        OnlineTable table;
+        table.NoteSearchAnswer("192.168.77.2", kMacA, 14, Summary("V1"));
+        table.AcceptReport("192.168.77.2", kMacA, 14, Block());
+        table.NoteNewIp(kMacA, "192.168.77.2", "192.168.77.50");
+        EXPECT_FALSE(table.ApplyAddressChange("192.168.77.9", kMacA));  // from elsewhere
+        if (heartbeat_first)
+            table.NoteHeartbeat("192.168.77.50", kMacA, Summary("V1"));
+        EXPECT_TRUE(table.ApplyAddressChange("192.168.77.50", kMacA)) << heartbeat_first;
+        EXPECT_EQ(table.Snapshot().at(0).address, "192.168.77.50");
+        EXPECT_EQ(table.Snapshot().at(0).new_address, "");
+        // A late copy of the first answer changes nothing.
+        EXPECT_FALSE(table.ApplyAddressChange("192.168.77.2", kMacA));
+        EXPECT_EQ(table.Snapshot().at(0).address, "192.168.77.50");
+    }
+}
+
 TEST(OnlineTable, ListFoundCountsFilteredEntriesTowardsTheMaximum) {
     OnlineTable table;
     table.NoteSearchAnswer("192.168.77.2", kMacA, 14, Summary("V1.0\nbuild 7"));

@@ -36,6 +36,33 @@ TEST(UdpSocket, ReceiveTellsSenderDestinationAndTruncation) {
     EXPECT_EQ(received->destination, (std::array<uint8_t, 4>{127, 0, 0, 1}));
 }
 
+TEST(UdpSocket, ReceiveWaitingTakesWhatWaitsInBatchesWithoutBlocking) {
+    UdpSocket receiver = UdpSocket::Open();
+    ASSERT_TRUE(receiver.Bind("127.0.0.1", kPort + 5));
+    UdpSocket sender = UdpSocket::Open();
+    ASSERT_TRUE(sender.Bind("127.0.0.1", kPort + 6));
+
+    // More datagrams than one system call takes, one of them longer than its slot.
+    constexpr std::size_t kCount = UdpSocket::kReceiveBatch + 6;
+    for (std::size_t k = 0; k < kCount; ++k) {
+        const std::vector<uint8_t> bytes(k == 3 ? 40 : 1 + k % 7, static_cast<uint8_t>(k));
+        ASSERT_TRUE(sender.SendTo("127.0.0.1", kPort + 5, bytes));
+    }
+    std::vector<std::array<uint8_t, 16>> buffers(kCount + 10);
+    std::vector<ReceiveSlot> slots(buffers.size());
+    for (std::size_t k = 0; k < slots.size(); ++k)
+        slots[k].buffer = buffers[k];
+    ASSERT_EQ(receiver.ReceiveWaiting(slots), kCount);
+    for (std::size_t k = 0; k < kCount; ++k) {
+        EXPECT_EQ(slots[k].from.truncated, k == 3) << k;
+        EXPECT_EQ(slots[k].from.size, k == 3 ? buffers[k].size() : 1 + k % 7) << k;
+        EXPECT_EQ(buffers[k][0], static_cast<uint8_t>(k)) << "in the order sent";
+        EXPECT_EQ(slots[k].from.sender.port, kPort + 6);
+    }
+    // Nothing waits any more: back at once with none.
+    EXPECT_EQ(receiver.ReceiveWaiting(slots), 0u);
+}
+
 TEST(UdpSocket, SendFromChoosesTheSourceAddressPerDatagram) {
     UdpSocket receiver = UdpSocket::Open();
     ASSERT_TRUE(receiver.SetReuseAddress());

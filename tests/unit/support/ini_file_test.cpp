@@ -108,6 +108,25 @@ TEST(IniFileTest, SetValueReadsBackAsTheWrittenLineWould) {
     EXPECT_EQ(IniFile::Parse(file.Serialize()).Find("A", "k"), "v");
 }
 
+TEST(IniFileTest, ByteOrderMarksBeforeTheFirstHeaderSurviveAWrite) {
+    // A file server's folder written into a file that an editor saved with byte order marks:
+    // the write must land in the section the reader finds, and read back after the write.
+    constexpr std::string_view kMark = "\xEF\xBB\xBF";
+    for (const int marks : {1, 2, 3}) {
+        std::string marked;
+        for (int k = 0; k < marks; ++k)
+            marked += kMark;
+        const test::TempFolder folder;
+        const auto file =
+            folder.Write("FileServer.ini", marked + "[SERVER]\r\nDirectory=/srv/old\r\n");
+        EXPECT_EQ(GetProfileString(file, "SERVER", "Directory", ""), "/srv/old") << marks;
+        ASSERT_TRUE(WriteProfileString(file, "SERVER", "Directory", "/srv/firmware"));
+        EXPECT_EQ(GetProfileString(file, "SERVER", "Directory", ""), "/srv/firmware") << marks;
+        EXPECT_EQ(test::ReadWholeFile(file), marked + "[SERVER]\nDirectory=/srv/firmware\n")
+            << marks;
+    }
+}
+
 TEST(IniFileTest, WriteRefusesLineBreaksThatWouldAddLines) {
     const test::TempFolder folder;
     const auto file = folder.Write("FileServer.ini", "[SERVER]\nDirectory=/old\n");

@@ -1,0 +1,100 @@
+#include "event_loop_probe.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMetaObject>
+
+#include <algorithm>
+
+namespace brelvo::bench {
+
+EventLoopProbe::EventLoopProbe(QObject& receiver, std::chrono::milliseconds spacing)
+    : receiver_(receiver),
+      spacing_(spacing),
+      thread_([this](std::stop_token stop) { Run(stop); }) {}
+
+EventLoopProbe::~EventLoopProbe() {
+    thread_.request_stop();
+    handled_.notify_all();
+    thread_.join();
+    // A ping still waiting in the queue refers to this probe; it is handled before it goes.
+    QCoreApplication::sendPostedEvents(&receiver_, QEvent::MetaCall);
+}
+
+void EventLoopProbe::Enter(const std::string& phase) {
+    std::lock_guard lock(mutex_);
+    phase_ = phase;
+    entered_ = Clock::now();
+    waits_[phase];
+}
+
+StallFigures EventLoopProbe::FiguresOf(const std::string& phase) const {
+    return FiguresOf(std::vector<std::string>{phase});
+}
+
+StallFigures EventLoopProbe::FiguresOf(const std::vector<std::string>& phases) const {
+    std::vector<Wait> waits;
+    {
+        std::lock_guard lock(mutex_);
+        for (const std::string& phase : phases) {
+            const auto found = waits_.find(phase);
+            if (found != waits_.end())
+                waits.insert(waits.end(), found->second.begin(), found->second.end());
+        }
+    }
+    StallFigures figures;
+    figures.pings = waits.size();
+    if (waits.empty())
+        return figures;
+    const double goal = std::chrono::duration<double, std::milli>(kGoal).count();
+    std::vector<double> sorted;
+    for (const Wait& wait : waits) {
+        sorted.push_back(wait.waited_ms);
+        if (wait.waited_ms > goal)
+            figures.stalls.emplace_back(wait.since_entered_ms, wait.waited_ms);
+    }
+    std::sort(sorted.begin(), sorted.end());
+    figures.longest_ms = sorted.back();
+    figures.p99_ms = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+    figures.over_goal = figures.stalls.size();
+    return figures;
+}
+
+void EventLoopProbe::Run(std::stop_token stop) {
+    while (!stop.stop_requested()) {
+        const auto posted = Clock::now();
+        uint64_t ping = 0;
+        {
+            std::lock_guard lock(mutex_);
+            ping = ++sent_;
+        }
+        QMetaObject::invokeMethod(
+            &receiver_,
+            [this, ping] {
+                {
+                    std::lock_guard lock(mutex_);
+                    answered_ = ping;
+                }
+                handled_.notify_all();
+            },
+            Qt::QueuedConnection);
+        {
+            std::unique_lock lock(mutex_);
+            handled_.wait(lock, stop, [&] { return answered_ >= ping; });
+        }
+        if (stop.stop_requested())
+            return;
+        Record(posted, std::chrono::duration<double, std::milli>(Clock::now() - posted).count());
+        std::this_thread::sleep_for(spacing_);
+    }
+}
+
+void EventLoopProbe::Record(Clock::time_point posted, double waited_ms) {
+    std::lock_guard lock(mutex_);
+    if (!phase_.empty()) {
+        waits_[phase_].push_back(
+            {std::chrono::duration<double, std::milli>(posted - entered_).count(), waited_ms});
+    }
+}
+
+}  // namespace brelvo::bench
