@@ -1,6 +1,7 @@
 // How fast the device store takes reports and answers the list pages when the segment holds
 // thousands of devices. Targets: 20,000 saves a second into a table of 10,000 devices; a page
-// of 30 sorted by address with a search text within 5 ms at 10,000 rows.
+// of 30 sorted by address, with or without a search text, within 1 ms at 10,000 rows, so that
+// the list keeps up with the operator typing a search.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -100,10 +101,11 @@ void BM_SaveDeviceNew(benchmark::State& state) {
 BENCHMARK(BM_SaveDeviceNew);
 
 // The status page: page 1 of 30 rows sorted by address, with no search, a search that finds
-// some rows, and one that finds none (every column of every row is compared).
+// many rows (an address being typed), one that finds ten, and one that finds none (every column
+// of every row is compared).
 void BM_QueryDevicesPage(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
-    const char* const searches[] = {"", "192.168.3", "no-such-device"};
+    const char* const searches[] = {"", "192.168.3", "no-such-device", "SITE-0042"};
     const char* search = searches[state.range(1)];
     CSqlManagement& store = FleetStore(rows);
     for (auto _ : state) {
@@ -116,10 +118,10 @@ void BM_QueryDevicesPage(benchmark::State& state) {
 }
 BENCHMARK(BM_QueryDevicesPage)
     ->ArgNames({"rows", "search"})
-    ->ArgsProduct({{1000, 10000}, {0, 1, 2}})
+    ->ArgsProduct({{1000, 10000}, {0, 1, 2, 3}})
     ->Unit(benchmark::kMicrosecond);
 
-// A page deep in the list, where the offset makes the engine walk the sorted rows before it.
+// A page deep in a list sorted by a text, where every row before the page must be placed.
 void BM_QueryDevicesLastPage(benchmark::State& state) {
     CSqlManagement& store = FleetStore(10000);
     for (auto _ : state) {

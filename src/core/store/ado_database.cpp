@@ -78,6 +78,10 @@ int64_t CADODatabase::RowsAffected() const {
     return IsOpen() ? sqlite3_changes64(connection_.get()) : 0;
 }
 
+int64_t CADODatabase::LastInsertId() const {
+    return IsOpen() ? sqlite3_last_insert_rowid(connection_.get()) : 0;
+}
+
 void CADODatabase::NoteError(int code, std::string_view description) {
     char code_text[16];
     std::snprintf(code_text, sizeof code_text, "%08x", static_cast<unsigned>(code));

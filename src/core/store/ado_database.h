@@ -32,6 +32,8 @@ public:
     bool Execute(std::string_view statement);
     // Rows changed by the last INSERT, UPDATE or DELETE on this connection.
     int64_t RowsAffected() const;
+    // The ID of the row the last INSERT on this connection added.
+    int64_t LastInsertId() const;
 
     const std::string& LastError() const { return last_error_; }
     sqlite3* Handle() const { return connection_.get(); }

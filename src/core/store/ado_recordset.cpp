@@ -97,6 +97,10 @@ std::string_view CADORecordset::GetText(int column) const {
     return std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
 }
 
+bool CADORecordset::IsInteger(int column) const {
+    return sqlite3_column_type(statement_.get(), column) == SQLITE_INTEGER;
+}
+
 void CADORecordset::Close() {
     if (!IsOpen())
         return;

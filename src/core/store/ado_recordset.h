@@ -47,6 +47,7 @@ public:
     int64_t GetInt(int column) const;
     double GetDouble(int column) const;
     std::string_view GetText(int column) const;
+    bool IsInteger(int column) const;
 
     // Ends the current result and forgets the bound values; the statement stays prepared.
     void Close();

@@ -18,15 +18,13 @@ std::string FoldCase(std::string_view text);
 // Appends the folded form of `text` to `out`.
 void AppendFolded(std::string& out, std::string_view text);
 
-// Whether `folded_needle` (already folded) occurs in `haystack` once that is folded too.
+// Whether `folded_needle` (already folded) occurs in `haystack` once that is folded too: the
+// match of one search text against one column.
 bool ContainsFolded(std::string_view haystack, std::string_view folded_needle);
 
-// The SQL function the search uses: brelvo_match(search, column, column, ...) is 1 when the
-// search text occurs in any of the columns (numbers are matched through their decimal text).
-inline constexpr std::string_view kMatchFunction = "brelvo_match";
 // The collation that orders texts as folded, so lists sort without regard to case just as the
 // search matches.
 inline constexpr std::string_view kFoldCollation = "brelvo_fold";
-bool RegisterSearchFunctions(sqlite3* connection);
+bool RegisterFoldCollation(sqlite3* connection);
 
 }  // namespace brelvo::core

@@ -2,18 +2,19 @@
 
 #include <algorithm>
 
-#include "core/store/search_match.h"
-
 namespace brelvo::core {
 
-void SortRun::AddNumber(int64_t id, double value) {
-    entries_.push_back(Entry{value, 0, 0, id});
+void SortRun::Restart(bool ascending) {
+    ascending_ = ascending;
+    entries_.clear();
 }
 
-void SortRun::AddText(int64_t id, std::string_view text) {
-    const std::size_t offset = texts_.size();
-    AppendFolded(texts_, text);
-    entries_.push_back(Entry{0, offset, text.size(), id});
+void SortRun::AddNumber(int64_t id, double value) {
+    entries_.push_back(Entry{value, {}, id});
+}
+
+void SortRun::AddFoldedText(int64_t id, std::string_view folded) {
+    entries_.push_back(Entry{0, folded, id});
 }
 
 bool SortRun::Before(const Entry& a, const Entry& b) const {
@@ -21,7 +22,7 @@ bool SortRun::Before(const Entry& a, const Entry& b) const {
     if (a.number != b.number)
         order = a.number < b.number ? -1 : 1;
     else
-        order = TextOf(a).compare(TextOf(b));
+        order = a.text.compare(b.text);
     if (order != 0)
         return ascending_ ? order < 0 : order > 0;
     return a.id < b.id;

@@ -1,12 +1,11 @@
 // The sort values of the rows one list query matched, from which one page is picked in list
-// order. Texts compare case-folded, as the search compares them; numbers by value. Rows with
-// equal values keep the order they were stored in (by ID), so paging through a list never
-// shows a row twice or skips one.
+// order. Texts compare as the folded texts they are given, so lists sort without regard to case
+// just as the search matches; numbers compare by value. Rows with equal values keep the order
+// they were stored in (by ID), so paging through a list never shows a row twice or skips one.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,10 +13,12 @@ namespace brelvo::core {
 
 class SortRun {
 public:
-    explicit SortRun(bool ascending) : ascending_(ascending) {}
+    // Forgets the entries of the previous query but keeps their memory.
+    void Restart(bool ascending);
 
     void AddNumber(int64_t id, double value);
-    void AddText(int64_t id, std::string_view text);
+    // `folded` must stay valid until the run is sliced.
+    void AddFoldedText(int64_t id, std::string_view folded);
     std::size_t size() const { return entries_.size(); }
 
     // The IDs at positions [first, first + count) of the list order; fewer at its end.
@@ -26,18 +27,13 @@ public:
 private:
     struct Entry {
         double number;
-        std::size_t text_offset;
-        std::size_t text_size;
+        std::string_view text;
         int64_t id;
     };
 
     bool Before(const Entry& a, const Entry& b) const;
-    std::string_view TextOf(const Entry& entry) const {
-        return std::string_view(texts_).substr(entry.text_offset, entry.text_size);
-    }
 
-    bool ascending_;
-    std::string texts_;  // the folded texts of all entries, one after another
+    bool ascending_ = true;
     std::vector<Entry> entries_;
 };
 

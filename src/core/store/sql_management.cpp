@@ -28,8 +28,6 @@ CSqlManagement::FailureNotifier CurrentNotifier() {
     return InstalledNotifier();
 }
 
-constexpr int kExecuteAttempts = 3;
-
 }  // namespace
 
 CSqlManagement& CSqlManagement::GetInstance() {
@@ -50,7 +48,6 @@ CSqlManagement::CSqlManagement(std::filesystem::path database_file, FailureNotif
 
 CSqlManagement::~CSqlManagement() {
     const std::lock_guard lock(mutex_);
-    scan_statements_.clear();
     prepared_.clear();
     database_.Close();
     std::error_code ignored;
@@ -86,7 +83,9 @@ bool CSqlManagement::OpenDatabase() {
         for (const std::string& statement : SchemaStatements())
             database_.Execute(statement);
     }
-    RegisterSearchFunctions(database_.Handle());
+    RegisterFoldCollation(database_.Handle());
+    // A file that could not be deleted may hold rows already.
+    ListIndexCurrent();
     return true;
 }
 
@@ -105,21 +104,24 @@ CADORecordset* CSqlManagement::Prepared(Sql which) {
     return &prepared_.emplace(which, std::move(recordset)).first->second;
 }
 
-CADORecordset* CSqlManagement::PreparedScan(int sort_key, bool searching) {
-    const int cache_key = sort_key * 2 + (searching ? 1 : 0);
-    auto found = scan_statements_.find(cache_key);
-    if (found != scan_statements_.end())
-        return &found->second;
-    CADORecordset recordset;
-    if (!recordset.Open(database_, DeviceScanStatement(sort_key, searching)))
-        return nullptr;
-    return &scan_statements_.emplace(cache_key, std::move(recordset)).first->second;
+bool CSqlManagement::ListIndexCurrent() {
+    if (!list_.IsStale())
+        return true;
+    CADORecordset* every_row = Prepared(Sql::kEveryListedRow);
+    if (every_row == nullptr)
+        return false;
+    const RecordsetUse use(*every_row);
+    return list_.Load(*every_row);
 }
 
 bool CSqlManagement::ExecuteSql(std::string_view statement) {
     for (int attempt = 0; attempt < kExecuteAttempts; ++attempt) {
         const std::lock_guard lock(mutex_);
-        if (database_.IsOpen() && database_.Execute(statement))
+        if (!database_.IsOpen())
+            continue;
+        // The statement may change any row; the list index reads them back before it answers.
+        list_.MarkStale();
+        if (database_.Execute(statement))
             return true;
     }
     return false;

@@ -3,7 +3,9 @@
 // is created and again when the store goes away.
 //
 // One lock serialises every operation, so the engine's workers and the window thread may call
-// the store at once. Values reach the database only as bound parameters.
+// the store at once. Values reach the database only as bound parameters. The device lists are
+// answered from an index kept beside the table (device_list_index.h), which every writer of
+// ap_info keeps up to date under the same lock.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +15,14 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/store/ado_database.h"
 #include "core/store/ado_recordset.h"
+#include "core/store/device_list_index.h"
 #include "core/store/device_store.h"
 
 namespace brelvo::core {
@@ -76,12 +80,21 @@ public:
 private:
     using Sql = StoreStatement;
 
+    // Statements that change rows and take no answer are tried this often before they fail.
+    static constexpr int kExecuteAttempts = 3;
+
     bool OpenDatabase();
     // The prepared statement, prepared on first use; nullptr when it cannot be (a file left
     // from elsewhere without our tables). Called with the lock held.
     CADORecordset* Prepared(Sql which);
-    // ID, status and sort value of every matching row.
-    CADORecordset* PreparedScan(int sort_key, bool searching);
+    // Reads the list index back from the table when it may disagree with it.
+    bool ListIndexCurrent();
+    // Writes `values` into `columns` (parameters ?2 on) of the rows a statement picks by mac
+    // (?1, then `condition`), and then into the list index. Whether any row changed.
+    bool ChangeDevicesByMac(Sql which, std::string_view mac,
+                            std::span<const std::string_view> columns,
+                            std::span<const SqlValue> values, std::optional<int64_t> condition);
+    bool DeleteDeviceOnce(std::string_view mac);
     // One attempt of a statement with one bound text, under the lock.
     bool ExecuteOnce(Sql which, std::string_view text);
     bool ExecuteWithRetries(Sql which, std::string_view text);
@@ -95,7 +108,7 @@ private:
     CADODatabase database_;
     // Declared after the connection, so they are finalized before it closes.
     std::map<Sql, CADORecordset> prepared_;
-    std::map<int, CADORecordset> scan_statements_;
+    DeviceListIndex list_;
 };
 
 }  // namespace brelvo::core

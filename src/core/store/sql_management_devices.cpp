@@ -1,5 +1,6 @@
 // The device table (ap_info): saves from the engine, status changes, the list pages' queries
 // and the bridge lookups.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -8,7 +9,6 @@
 #include "core/protocol/address_text.h"
 #include "core/protocol/value_texts.h"
 #include "core/store/ap_info_table.h"
-#include "core/store/sort_run.h"
 #include "core/store/sql_management.h"
 #include "core/store/sql_statements.h"
 #include "core/support/text_codec.h"
@@ -21,6 +21,22 @@ namespace {
 // however many other devices carry a zero MAC too.
 bool NamesNoInterface(std::string_view mac_text) {
     return mac_text.empty() || mac_text == "00:00:00:00:00:00";
+}
+
+// Steps an UPDATE or DELETE that returns the ID of every row it changed to its end.
+std::optional<std::vector<int64_t>> ChangedIds(CADORecordset& statement) {
+    std::vector<int64_t> ids;
+    for (;;) {
+        switch (statement.MoveNext()) {
+            case CADORecordset::Step::kRow:
+                ids.push_back(statement.GetInt(0));
+                break;
+            case CADORecordset::Step::kDone:
+                return ids;
+            case CADORecordset::Step::kError:
+                return std::nullopt;
+        }
+    }
 }
 
 }  // namespace
@@ -57,46 +73,86 @@ bool CSqlManagement::SaveDevice(const ap_info_stu& record) {
     }
     if (id && !write->Bind(static_cast<int>(values.size() + 1), *id))
         return false;
-    return write->Execute();
+    if (!write->Execute()) {
+        list_.MarkStale();
+        return false;
+    }
+    list_.PutRow(id ? *id : database_.LastInsertId(), values);
+    return true;
 }
 
-bool CSqlManagement::DeleteDevice(std::string_view mac) {
-    return ExecuteWithRetries(Sql::kDeleteDevice, mac);
-}
-
-bool CSqlManagement::UpdateUptime(std::string_view mac, std::string_view ip, uint32_t up_time) {
-    const std::string up_time_text = UptimeText(up_time);
-    const double ip_number = IpTextToNumber(ip);
-
+bool CSqlManagement::DeleteDeviceOnce(std::string_view mac) {
     const std::lock_guard lock(mutex_);
     if (!database_.IsOpen())
         return false;
-    CADORecordset* statement = Prepared(Sql::kUpdateUptime);
+    CADORecordset* statement = Prepared(Sql::kDeleteDevice);
     if (statement == nullptr)
         return false;
     const RecordsetUse use(*statement);
-    const bool bound = statement->Bind(1, mac) && statement->Bind(2, int64_t{up_time}) &&
-                       statement->Bind(3, up_time_text) && statement->Bind(4, ip) &&
-                       statement->Bind(5, ip_number);
-    return bound && statement->Execute() && database_.RowsAffected() > 0;
+    if (!statement->Bind(1, mac))
+        return false;
+    const auto deleted = ChangedIds(*statement);
+    if (!deleted) {
+        list_.MarkStale();
+        return false;
+    }
+    for (const int64_t id : *deleted)
+        list_.Remove(id);
+    return true;
+}
+
+bool CSqlManagement::DeleteDevice(std::string_view mac) {
+    for (int attempt = 0; attempt < kExecuteAttempts; ++attempt) {
+        if (DeleteDeviceOnce(mac))
+            return true;
+    }
+    return false;
+}
+
+bool CSqlManagement::ChangeDevicesByMac(Sql which, std::string_view mac,
+                                        std::span<const std::string_view> columns,
+                                        std::span<const SqlValue> values,
+                                        std::optional<int64_t> condition) {
+    const std::lock_guard lock(mutex_);
+    if (!database_.IsOpen())
+        return false;
+    CADORecordset* statement = Prepared(which);
+    if (statement == nullptr)
+        return false;
+    const RecordsetUse use(*statement);
+    int parameter = 1;
+    bool bound = statement->Bind(parameter++, mac);
+    for (const SqlValue& value : values)
+        bound = bound && statement->BindValue(parameter++, value);
+    if (condition)
+        bound = bound && statement->Bind(parameter, *condition);
+    if (!bound)
+        return false;
+    const auto changed = ChangedIds(*statement);
+    if (!changed) {
+        list_.MarkStale();
+        return false;
+    }
+    for (const int64_t id : *changed)
+        list_.Assign(id, columns, values);
+    return !changed->empty();
+}
+
+bool CSqlManagement::UpdateUptime(std::string_view mac, std::string_view ip, uint32_t up_time) {
+    const std::array<SqlValue, kUptimeColumns.size()> values{
+        int64_t{up_time}, UptimeText(up_time), std::string(ip),
+        static_cast<double>(IpTextToNumber(ip))};
+    return ChangeDevicesByMac(Sql::kUpdateUptime, mac, kUptimeColumns, values, std::nullopt);
 }
 
 bool CSqlManagement::SetStatusWhere(std::string_view mac, uint32_t status,
                                     std::optional<uint32_t> required_status) {
-    const std::string status_text = StatusText(status);
-
-    const std::lock_guard lock(mutex_);
-    if (!database_.IsOpen())
-        return false;
-    CADORecordset* statement = Prepared(required_status ? Sql::kSetStatusFrom : Sql::kSetStatus);
-    if (statement == nullptr)
-        return false;
-    const RecordsetUse use(*statement);
-    bool bound = statement->Bind(1, mac) && statement->Bind(2, int64_t{status}) &&
-                 statement->Bind(3, status_text);
+    const std::array<SqlValue, kStatusColumns.size()> values{int64_t{status}, StatusText(status)};
+    std::optional<int64_t> condition;
     if (required_status)
-        bound = bound && statement->Bind(4, int64_t{*required_status});
-    return bound && statement->Execute() && database_.RowsAffected() > 0;
+        condition = int64_t{*required_status};
+    return ChangeDevicesByMac(required_status ? Sql::kSetStatusFrom : Sql::kSetStatus, mac,
+                              kStatusColumns, values, condition);
 }
 
 bool CSqlManagement::SetDeviceStatus(std::string_view mac, uint32_t status) {
@@ -141,51 +197,31 @@ std::optional<DevicePage> CSqlManagement::QueryDevices(int sort_key, bool ascend
                                                        int page) {
     if (sort_key < 0 || sort_key >= static_cast<int>(kDeviceSortColumns.size()) || page_size < 1)
         return std::nullopt;
-    const bool searching = !search.empty();
-    const bool text_key = kDeviceSortColumns[sort_key].is_text;
 
+    // The rows are matched, counted and ordered in the list index; only the page's rows are read
+    // from the table. Everything happens under one hold of the lock, so the counts and the rows
+    // of one answer agree.
     const std::lock_guard lock(mutex_);
-    if (!database_.IsOpen())
+    if (!database_.IsOpen() || !ListIndexCurrent())
         return std::nullopt;
-    CADORecordset* scan = PreparedScan(sort_key, searching);
     CADORecordset* by_id = Prepared(Sql::kDeviceById);
-    if (scan == nullptr || by_id == nullptr)
+    if (by_id == nullptr)
         return std::nullopt;
+    const int64_t first = page < 1 ? -1 : (int64_t{page} - 1) * page_size;
+    const DeviceListIndex::Selection selection =
+        list_.Select(sort_key, ascending, search, first, page_size);
 
-    // One pass over the matching rows takes their sort values and counts them; the page is
-    // picked from those and only its rows are read whole. A full sort of every row by the
-    // database costs more than the whole rest of the query. Everything happens under one hold
-    // of the lock, so the counts and the rows of one answer agree.
     DevicePage result;
-    SortRun run(ascending);
-    {
-        const RecordsetUse use(*scan);
-        if (searching && !scan->Bind(1, search))
-            return std::nullopt;
-        for (;;) {
-            const auto step = scan->MoveNext();
-            if (step == CADORecordset::Step::kDone)
-                break;
-            if (step == CADORecordset::Step::kError)
-                return std::nullopt;
-            if (scan->GetInt(1) != 0)
-                ++result.online_count;
-            if (text_key)
-                run.AddText(scan->GetInt(0), scan->GetText(2));
-            else
-                run.AddNumber(scan->GetInt(0), scan->GetDouble(2));
-        }
-    }
-    const int64_t matching = static_cast<int64_t>(run.size());
-    result.page_count = static_cast<int>((matching + page_size - 1) / page_size);
-    if (page < 1)
-        return result;
-    const std::vector<int64_t> page_ids = run.Slice((int64_t{page} - 1) * page_size, page_size);
-    result.devices.reserve(page_ids.size());
-    for (const int64_t id : page_ids) {
+    result.page_count = static_cast<int>((selection.matching + page_size - 1) / page_size);
+    result.online_count = static_cast<int>(selection.online);
+    result.devices.reserve(selection.ids.size());
+    for (const int64_t id : selection.ids) {
         const RecordsetUse use(*by_id);
-        if (!by_id->Bind(1, id) || by_id->MoveNext() != CADORecordset::Step::kRow)
+        if (!by_id->Bind(1, id) || by_id->MoveNext() != CADORecordset::Step::kRow) {
+            // The index names a row the table does not have: read it back before the next query.
+            list_.MarkStale();
             return std::nullopt;
+        }
         result.devices.push_back(ReadDeviceRow(*by_id, 0));
     }
     return result;

@@ -1,6 +1,7 @@
 #include "core/store/sql_statements.h"
 
 #include <cstddef>
+#include <span>
 
 #include "core/store/ap_info_table.h"
 #include "core/store/ap_other_info_table.h"
@@ -10,40 +11,26 @@ namespace brelvo::core {
 
 namespace {
 
-// The columns of ap_info the device lists search, in the order the operator's eye reads a row.
-constexpr std::array<std::string_view, 14> kSearchedColumns{
-    "ap_name",       "ip",          "mac",           "ssid",           "version",
-    "work_mode_str", "channel",     "ap_type_str",   "tx_power",       "bridge_transparent_str",
-    "tdmaEn_str",    "up_time_str", "ap_status_str", "secure_mode_str"};
-
-// The columns a list can be sorted by that the search does not already read.
-constexpr std::array<std::string_view, 8> kSortOnlyColumns{
-    "ap_status",          "ip_num", "ap_type", "work_mode", "secure_mode",
-    "bridge_transparent", "tdmaEn", "up_time"};
-
-template <std::size_t N>
-std::string JoinedColumns(const std::array<std::string_view, N>& columns, std::string_view prefix) {
+std::string Joined(std::span<const std::string_view> names) {
     std::string text;
-    for (const auto column : columns) {
+    for (const auto name : names) {
         if (!text.empty())
             text += ',';
-        text += prefix;
-        text += column;
+        text += name;
     }
     return text;
 }
 
-// Every list query reads the searched columns, the status and one sort column of every row.
-// An index that holds exactly those spares the scan the 76-column rows, whose far columns
-// cost more to reach than the search itself; saves pay a little for keeping it.
-std::string ListIndexStatement() {
-    return "CREATE INDEX ap_info_list ON ap_info(" + JoinedColumns(kSearchedColumns, "") + "," +
-           JoinedColumns(kSortOnlyColumns, "") + ")";
-}
-
-std::string SearchClause() {
-    return " WHERE " + std::string(kMatchFunction) + "(?1," +
-           JoinedColumns(kSearchedColumns, "ap_info.") + ")";
+// "UPDATE ap_info SET a=?2,b=?3... WHERE mac=?1", with the row's ID returned so that the list
+// index changes exactly the rows the database did.
+std::string UpdateByMac(std::span<const std::string_view> columns, std::string_view condition) {
+    std::string text = "UPDATE ap_info SET ";
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (i > 0)
+            text += ',';
+        text += std::string(columns[i]) + "=?" + std::to_string(i + 2);
+    }
+    return text + " WHERE mac=?1" + std::string(condition) + " RETURNING ID";
 }
 
 // Equal sort values fall back to the order the rows were stored in, so that paging through a
@@ -77,13 +64,14 @@ std::string StatementText(StoreStatement which) {
         case StoreStatement::kAllMac:
             return "SELECT mac FROM ap_info ORDER BY ID";
         case StoreStatement::kDeleteDevice:
-            return "DELETE FROM ap_info WHERE mac=?1";
+            return "DELETE FROM ap_info WHERE mac=?1 RETURNING ID";
         case StoreStatement::kUpdateUptime:
-            return "UPDATE ap_info SET up_time=?2,up_time_str=?3,ip=?4,ip_num=?5 WHERE mac=?1";
+            return UpdateByMac(kUptimeColumns, "");
         case StoreStatement::kSetStatus:
-            return "UPDATE ap_info SET ap_status=?2,ap_status_str=?3 WHERE mac=?1";
+            return UpdateByMac(kStatusColumns, "");
         case StoreStatement::kSetStatusFrom:
-            return "UPDATE ap_info SET ap_status=?2,ap_status_str=?3 WHERE mac=?1 AND ap_status=?4";
+            return UpdateByMac(kStatusColumns,
+                               " AND ap_status=?" + std::to_string(kStatusColumns.size() + 2));
         case StoreStatement::kHasStatus:
             return "SELECT 1 FROM ap_info WHERE mac=?1 AND ap_status=?2 LIMIT 1";
         case StoreStatement::kGetStatus:
@@ -99,6 +87,8 @@ std::string StatementText(StoreStatement which) {
                    "LIMIT 1";
         case StoreStatement::kDeviceById:
             return "SELECT " + read_back + " FROM ap_info WHERE ID=?1";
+        case StoreStatement::kEveryListedRow:
+            return "SELECT ID," + Joined(kListedColumns) + " FROM ap_info";
         case StoreStatement::kFindSurveyId:
             return "SELECT ID FROM ap_other_info WHERE mac=?1 ORDER BY ID LIMIT 1";
         case StoreStatement::kInsertSurvey:
@@ -121,13 +111,7 @@ std::vector<std::string> SchemaStatements() {
         // Every writer looks rows up by mac.
         "CREATE INDEX ap_info_mac ON ap_info(mac)",
         "CREATE INDEX ap_other_info_mac ON ap_other_info(mac)",
-        ListIndexStatement(),
     };
-}
-
-std::string DeviceScanStatement(int sort_key, bool searching) {
-    return "SELECT ID,ap_status,ap_info." + std::string(kDeviceSortColumns[sort_key].name) +
-           " FROM ap_info" + (searching ? SearchClause() : std::string());
 }
 
 std::string SurveyListStatement(int sort_key, bool ascending) {

@@ -1,5 +1,5 @@
-// The SQL the store runs: the schema of a fresh file, the fixed statements, and the list
-// queries built for a sort order. The texts are made of table and column names only; values
+// The SQL the store runs: the schema of a fresh file, the fixed statements, and the survey list
+// built for a sort order. The texts are made of table and column names only; values
 // always reach the database as bound parameters.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/protocol/sort_keys.h"
+#include "core/store/device_list_columns.h"
 
 namespace brelvo::core {
 
@@ -31,6 +32,7 @@ enum class StoreStatement : int {
     kStationPointingAt,
     kAccessPointWithSsidMac,
     kDeviceById,
+    kEveryListedRow,
     kFindSurveyId,
     kInsertSurvey,
     kUpdateSurvey,
@@ -40,32 +42,14 @@ enum class StoreStatement : int {
 
 std::string StatementText(StoreStatement which);
 
+// The columns the uptime and status changes write, in the order of their parameters from ?2 on
+// (?1 is the mac). The writers pass the same names with their values on to the list index.
+inline constexpr std::array<std::string_view, 4> kUptimeColumns{"up_time", "up_time_str", "ip",
+                                                                "ip_num"};
+inline constexpr std::array<std::string_view, 2> kStatusColumns{"ap_status", "ap_status_str"};
+
 // The tables and indexes of a fresh file, in the order they are made.
 std::vector<std::string> SchemaStatements();
-
-struct SortColumn {
-    std::string_view name;
-    bool is_text;  // texts sort without regard to case, as the search compares them
-};
-
-// The column of each DeviceSortKey, in key order.
-inline constexpr std::array<SortColumn, 14> kDeviceSortColumns{{
-    {"mac", true},
-    {"ip_num", false},
-    {"ap_name", true},
-    {"ap_type", false},
-    {"work_mode", false},
-    {"ssid", true},
-    {"channel", false},
-    {"secure_mode", false},
-    {"tx_power", false},
-    {"version", true},
-    {"bridge_transparent", false},
-    {"tdmaEn", false},
-    {"up_time", false},
-    {"ap_status", false},
-}};
-static_assert(kDeviceSortColumns.size() == kSortStatus + 1);
 
 // The column of each SurveySortKey, in key order.
 inline constexpr std::array<SortColumn, 5> kSurveySortColumns{{
@@ -76,10 +60,6 @@ inline constexpr std::array<SortColumn, 5> kSurveySortColumns{{
     {"signal", false},
 }};
 static_assert(kSurveySortColumns.size() == kSurveySortSignal + 1);
-
-// ID, status and the value of the sort key's column of every device; when `searching`, only
-// of the devices that the search text bound as ?1 matches.
-std::string DeviceScanStatement(int sort_key, bool searching);
 
 // Every surveyed access point, read back whole, in the order of the sort key.
 std::string SurveyListStatement(int sort_key, bool ascending);
