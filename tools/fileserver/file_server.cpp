@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kSendBuffer = 1 << 20;
 constexpr std::size_t kReceiveSize = 65536;
-constexpr int kMaxEvents = 64;
+constexpr int kMaxEvents = 8;
 
 std::string EndpointText(const core::Endpoint& endpoint) {
     char text[INET_ADDRSTRLEN] = {};
@@ -40,29 +40,14 @@ sockaddr_in SocketAddressOf(const core::Endpoint& endpoint) {
     return address;
 }
 
-bool SameEndpoint(const core::Endpoint& a, const core::Endpoint& b) {
-    return a.address == b.address && a.port == b.port;
-}
-
 bool SetNonBlocking(int fd) {
     const int flags = ::fcntl(fd, F_GETFL);
     return flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
-// True when the datagram left or was dropped for good; false when the socket buffer is full
-// and the same packet is to be sent again once it has room.
-bool SendDatagram(int fd, const sockaddr_in& to, std::span<const uint8_t> bytes) {
-    for (;;) {
-        const ssize_t sent = ::sendto(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL,
-                                      reinterpret_cast<const sockaddr*>(&to), sizeof to);
-        if (sent >= 0)
-            return true;
-        if (errno == EINTR)
-            continue;
-        // Anything else (an ICMP error reported back, a firewall) is a lost datagram, which the
-        // time-out repeats.
-        return errno != EAGAIN && errno != EWOULDBLOCK && errno != ENOBUFS;
-    }
+// One lane per processor, within reason: the lanes only move packets.
+std::size_t LaneCount() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
 }
 
 std::string BindProblem(uint16_t port, int error) {
@@ -93,18 +78,6 @@ core::UdpSocket TransferSocket(const std::array<uint8_t, 4>& local) {
 }
 
 }  // namespace
-
-struct FileServer::Transfer {
-    core::UdpSocket socket;
-    core::Endpoint client;
-    sockaddr_in client_address{};
-    std::string client_text;
-    std::string file;
-    std::vector<TftpOption> options;
-    Clock::time_point started;
-    std::unique_ptr<ReadTransfer> machine;
-    bool watching_writable = false;
-};
 
 std::unique_ptr<FileServer> FileServer::Start(ServerConfig config, ServerLog& log, int& exit_code) {
     std::string why;
@@ -148,20 +121,29 @@ std::unique_ptr<FileServer> FileServer::Start(ServerConfig config, ServerLog& lo
         event.data.fd = fd;
         ::epoll_ctl(server->epoll_, EPOLL_CTL_ADD, fd, &event);
     }
+    for (std::size_t k = 0; k < LaneCount(); ++k) {
+        FileServer& owner = *server;
+        auto lane = std::make_unique<TransferLane>(
+            log, owner.config_.retries, owner.config_.limits.max_window_size,
+            [&owner](const core::Endpoint& client) { owner.Release(client); });
+        if (!lane->ok()) {
+            log.Error(std::string("cannot set up a transfer lane: ") + std::strerror(errno));
+            exit_code = kExitFailure;
+            return nullptr;
+        }
+        server->lanes_.push_back(std::move(lane));
+    }
     log.Line("serving " + server->config_.directory.string() + " on UDP port " +
              std::to_string(server->config_.port));
     return server;
 }
 
 FileServer::FileServer(StartedToken, ServerConfig config, ServerLog& log, ServedFolder folder)
-    : config_(std::move(config)),
-      log_(log),
-      folder_(std::move(folder)),
-      burst_(std::min<std::size_t>(config_.limits.max_window_size, kMaxBurst)),
-      receive_(kReceiveSize) {}
+    : config_(std::move(config)), log_(log), folder_(std::move(folder)), receive_(kReceiveSize) {}
 
 FileServer::~FileServer() {
-    transfers_.clear();
+    StopLanes();
+    lanes_.clear();
     if (epoll_ >= 0)
         ::close(epoll_);
     if (signals_ >= 0)
@@ -169,58 +151,52 @@ FileServer::~FileServer() {
 }
 
 int FileServer::Run() {
+    for (const auto& lane : lanes_)
+        lane->Start();
     std::array<epoll_event, kMaxEvents> events{};
     for (;;) {
-        const int count =
-            ::epoll_wait(epoll_, events.data(), kMaxEvents, NextTimeoutMs(Clock::now()));
+        const int count = ::epoll_wait(epoll_, events.data(), kMaxEvents, -1);
         if (count < 0 && errno != EINTR) {
             log_.Error(std::string("the event loop failed: ") + std::strerror(errno));
+            StopLanes();
             return kExitFailure;
         }
         for (int k = 0; k < count; ++k) {
-            const int fd = events[k].data.fd;
-            if (fd == signals_) {
-                for (const auto& [transfer_fd, transfer] : transfers_) {
-                    (void)transfer_fd;
-                    LogEnd(*transfer, "stopped");
-                }
+            if (events[k].data.fd == signals_) {
+                // Each lane logs the transfers it still carries as stopped.
+                StopLanes();
                 log_.Line("stopped");
                 return kExitStopped;
             }
-            if (fd == requests_.fd()) {
+            if (events[k].data.fd == requests_.fd())
                 TakeRequests();
-                continue;
-            }
-            const auto found = transfers_.find(fd);
-            if (found == transfers_.end())
-                continue;
-            Transfer& transfer = *found->second;
-            if (events[k].events & EPOLLOUT)
-                WatchWritable(transfer, false);
-            if (events[k].events & EPOLLIN)
-                TakeAnswer(transfer);
-            if (transfer.machine->ended())
-                Finish(fd);
-            else
-                Pump(transfer);
         }
-        ExpireDue(Clock::now());
     }
 }
 
-int FileServer::NextTimeoutMs(Clock::time_point now) const {
-    if (transfers_.empty())
-        return -1;
-    Clock::time_point earliest = Clock::time_point::max();
-    for (const auto& [fd, transfer] : transfers_) {
-        (void)fd;
-        earliest = std::min(earliest, transfer->machine->Deadline());
-    }
-    if (earliest <= now)
-        return 0;
-    // Rounded up, so the loop does not wake a moment early and spin until the deadline.
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(earliest - now).count();
-    return static_cast<int>(std::min<int64_t>(wait, std::numeric_limits<int>::max()));
+void FileServer::StopLanes() {
+    for (const auto& lane : lanes_)
+        lane->Stop();
+}
+
+FileServer::Admission FileServer::Admit(const core::Endpoint& client) {
+    const std::lock_guard lock(clients_mutex_);
+    if (clients_.contains({client.address, client.port}))
+        return Admission::kRepeated;
+    if (clients_.size() >= config_.max_transfers)
+        return Admission::kFull;
+    clients_.insert({client.address, client.port});
+    return Admission::kAdmitted;
+}
+
+void FileServer::Release(const core::Endpoint& client) {
+    const std::lock_guard lock(clients_mutex_);
+    clients_.erase({client.address, client.port});
+}
+
+TransferLane& FileServer::LeastBusyLane() {
+    return **std::min_element(lanes_.begin(), lanes_.end(),
+                              [](const auto& a, const auto& b) { return a->load() < b->load(); });
 }
 
 void FileServer::TakeRequests() {
@@ -241,11 +217,19 @@ void FileServer::HandleRequest(std::span<const uint8_t> datagram, const core::Re
     const TftpRequest& request = *parsed.request;
     // A client that repeats its request because the first answer was lost already has its
     // transfer, which repeats that answer by itself.
-    for (const auto& [fd, transfer] : transfers_) {
-        (void)fd;
-        if (SameEndpoint(transfer->client, from.sender))
-            return;
-    }
+    const Admission admission = Admit(from.sender);
+    if (admission == Admission::kRepeated)
+        return;
+    // Every refusal below gives the client's place back; only a transfer handed to a lane
+    // keeps it, until the lane ends it.
+    struct Place {
+        FileServer* server;
+        const core::Endpoint* client;
+        ~Place() {
+            if (server != nullptr)
+                server->Release(*client);
+        }
+    } place{admission == Admission::kAdmitted ? this : nullptr, &from.sender};
     if (request.opcode == Opcode::kWriteRequest) {
         Refuse(from, request.file_name,
                {ErrorCode::kAccessViolation, "the server only hands files out"}, now);
@@ -257,7 +241,7 @@ void FileServer::HandleRequest(std::span<const uint8_t> datagram, const core::Re
                now);
         return;
     }
-    if (transfers_.size() >= config_.max_transfers) {
+    if (admission == Admission::kFull) {
         Refuse(from, request.file_name,
                {ErrorCode::kNotDefined, "too many transfers at once, try again later"}, now);
         return;
@@ -303,15 +287,8 @@ void FileServer::HandleRequest(std::span<const uint8_t> datagram, const core::Re
                            : MakeOctetSource(std::move(opened.file));
     transfer->machine = std::make_unique<ReadTransfer>(std::move(source), settings, now);
 
-    const int fd = transfer->socket.fd();
-    epoll_event event{};
-    event.events = EPOLLIN;
-    event.data.fd = fd;
-    ::epoll_ctl(epoll_, EPOLL_CTL_ADD, fd, &event);
-    Transfer& added = *transfers_.emplace(fd, std::move(transfer)).first->second;
-    Pump(added);
-    if (added.machine->ended())
-        Finish(fd);
+    place.server = nullptr;  // the lane gives the place back when the transfer ends
+    LeastBusyLane().Hand(std::move(transfer));
 }
 
 void FileServer::Refuse(const core::ReceivedFrom& from, std::string_view file,
@@ -330,107 +307,6 @@ void FileServer::Refuse(const core::ReceivedFrom& from, std::string_view file,
                             elapsed,
                             0,
                             "refused (" + Printable(why.message) + ")"}));
-}
-
-// One datagram per readiness: a client has at most one acknowledgement in flight, and the
-// level-triggered set reports the socket again if another one waits.
-void FileServer::TakeAnswer(Transfer& transfer) {
-    if (const auto received = transfer.socket.Receive(receive_)) {
-        const auto datagram =
-            std::span<const uint8_t>(receive_).first(std::min(received->size, receive_.size()));
-        if (!SameEndpoint(received->sender, transfer.client)) {
-            // Another transfer identifier: told so, and the transfer goes on undisturbed.
-            SendDatagram(transfer.socket.fd(), SocketAddressOf(received->sender),
-                         MakeError(ErrorCode::kUnknownTransferId, "unknown transfer ID"));
-            return;
-        }
-        if (const auto reply = transfer.machine->Receive(datagram, Clock::now()))
-            SendDatagram(transfer.socket.fd(), transfer.client_address, *reply);
-    }
-}
-
-// Sends what is due, a window in one call (sendmmsg). A socket buffer that fills up part way
-// keeps the rest for when it has room again.
-void FileServer::Pump(Transfer& transfer) {
-    if (transfer.watching_writable)
-        return;
-    for (;;) {
-        std::size_t due = 0;
-        while (due < burst_.size() && transfer.machine->PacketAhead(due, burst_[due]))
-            ++due;
-        if (due == 0)
-            break;
-        std::array<iovec, kMaxBurst> parts{};
-        std::array<mmsghdr, kMaxBurst> messages{};
-        for (std::size_t k = 0; k < due; ++k) {
-            parts[k] = {burst_[k].data(), burst_[k].size()};
-            messages[k].msg_hdr.msg_name = &transfer.client_address;
-            messages[k].msg_hdr.msg_namelen = sizeof transfer.client_address;
-            messages[k].msg_hdr.msg_iov = &parts[k];
-            messages[k].msg_hdr.msg_iovlen = 1;
-        }
-        int sent = 0;
-        do {
-            sent = ::sendmmsg(transfer.socket.fd(), messages.data(), static_cast<unsigned>(due),
-                              MSG_NOSIGNAL);
-        } while (sent < 0 && errno == EINTR);
-        if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == ENOBUFS)) {
-            WatchWritable(transfer, true);
-            return;
-        }
-        // Any other failure loses the datagrams, which the time-out sends again.
-        const std::size_t gone = sent < 0 ? due : static_cast<std::size_t>(sent);
-        transfer.machine->Sent(gone, Clock::now());
-        if (gone < due) {
-            WatchWritable(transfer, true);
-            return;
-        }
-    }
-    if (transfer.machine->state() == TransferState::kReadFailed)
-        SendDatagram(transfer.socket.fd(), transfer.client_address,
-                     MakeError(ErrorCode::kNotDefined, "the file could not be read"));
-}
-
-void FileServer::WatchWritable(Transfer& transfer, bool on) {
-    if (transfer.watching_writable == on)
-        return;
-    transfer.watching_writable = on;
-    epoll_event event{};
-    event.events = on ? EPOLLIN | EPOLLOUT : EPOLLIN;
-    event.data.fd = transfer.socket.fd();
-    ::epoll_ctl(epoll_, EPOLL_CTL_MOD, transfer.socket.fd(), &event);
-}
-
-void FileServer::ExpireDue(Clock::time_point now) {
-    std::vector<int> ended;
-    for (auto& [fd, transfer] : transfers_) {
-        if (transfer->machine->Deadline() > now)
-            continue;
-        transfer->machine->Expire(now);
-        if (!transfer->machine->ended())
-            Pump(*transfer);
-        if (transfer->machine->ended())
-            ended.push_back(fd);
-    }
-    for (const int fd : ended)
-        Finish(fd);
-}
-
-void FileServer::Finish(int fd) {
-    const auto found = transfers_.find(fd);
-    if (found == transfers_.end())
-        return;
-    LogEnd(*found->second, OutcomeOf(*found->second->machine, config_.retries));
-    ::epoll_ctl(epoll_, EPOLL_CTL_DEL, fd, nullptr);
-    transfers_.erase(found);
-}
-
-void FileServer::LogEnd(const Transfer& transfer, const std::string& outcome) {
-    const auto elapsed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - transfer.started);
-    log_.Line(
-        TransferLine({transfer.client_text, transfer.file, transfer.machine->bytes_acknowledged(),
-                      transfer.options, elapsed, transfer.machine->resends(), outcome}));
 }
 
 }  // namespace brelvo::fileserver

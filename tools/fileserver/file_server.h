@@ -1,19 +1,21 @@
-// The server's event loop: one thread, one epoll set holding the request socket (port 69 by
-// default), a signalfd for SIGTERM and SIGINT, and one socket per transfer (its own transfer
-// identifier, as RFC 1350 asks). Each transfer is a small record around its ReadTransfer; time-
-// outs come from the earliest deadline among them, so nothing waits or sleeps per client.
+// The server: one thread with an epoll set holding the request socket (port 69 by default) and
+// a signalfd for SIGTERM and SIGINT, which checks each request and opens its file, and a few
+// transfer lanes (one per processor) that carry the transfers, each on a socket of its own (its
+// own transfer identifier, as RFC 1350 asks). A new transfer goes to the least busy lane.
 #pragma once
 
 #include <chrono>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "core/platform/udp_socket.h"
 #include "read_transfer.h"
 #include "served_folder.h"
 #include "server_config.h"
+#include "transfer_lane.h"
 #include "transfer_log.h"
 
 namespace brelvo::fileserver {
@@ -50,19 +52,17 @@ public:
 private:
     using Clock = ReadTransfer::Clock;
 
-    struct Transfer;
-
     void TakeRequests();
     void HandleRequest(std::span<const uint8_t> datagram, const core::ReceivedFrom& from);
     void Refuse(const core::ReceivedFrom& from, std::string_view file, const RequestProblem& why,
                 Clock::time_point started);
-    void TakeAnswer(Transfer& transfer);
-    void Pump(Transfer& transfer);
-    void ExpireDue(Clock::time_point now);
-    void Finish(int fd);
-    void LogEnd(const Transfer& transfer, const std::string& outcome);
-    int NextTimeoutMs(Clock::time_point now) const;
-    void WatchWritable(Transfer& transfer, bool on);
+    // Registers the client's transfer; false when it has one already (its request repeated)
+    // or the server carries as many as it may.
+    enum class Admission { kAdmitted, kRepeated, kFull };
+    Admission Admit(const core::Endpoint& client);
+    void Release(const core::Endpoint& client);
+    TransferLane& LeastBusyLane();
+    void StopLanes();
 
     ServerConfig config_;
     ServerLog& log_;
@@ -70,11 +70,11 @@ private:
     core::UdpSocket requests_;
     int epoll_ = -1;
     int signals_ = -1;
-    std::unordered_map<int, std::unique_ptr<Transfer>> transfers_;
-    // The packets of the burst being sent, reused; at most kMaxBurst at once.
-    static constexpr std::size_t kMaxBurst = 64;
-    std::vector<std::vector<uint8_t>> burst_;
-    std::vector<uint8_t> receive_;  // the datagram being read, reused
+    std::vector<std::unique_ptr<TransferLane>> lanes_;
+    // The clients with a transfer under way, whichever lane carries it.
+    std::mutex clients_mutex_;
+    std::set<std::pair<std::array<uint8_t, 4>, uint16_t>> clients_;
+    std::vector<uint8_t> receive_;  // the request being read, reused
 };
 
 }  // namespace brelvo::fileserver

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 
 namespace brelvo::fileserver {
 
@@ -62,6 +63,8 @@ ServerLog::ServerLog(const std::filesystem::path& file) {
 }
 
 void ServerLog::Line(std::string_view text) {
+    // The transfer lanes log from their own threads; a line is never interleaved with another.
+    const std::lock_guard lock(mutex_);
     if (!file_.is_open()) {
         std::fprintf(stderr, "FileServer: %.*s\n", static_cast<int>(text.size()), text.data());
         return;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +49,7 @@ public:
     void Error(std::string_view text);
 
 private:
+    std::mutex mutex_;
     std::ofstream file_;
     bool ok_ = true;
 };
