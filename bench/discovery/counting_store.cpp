@@ -23,7 +23,7 @@ std::optional<CountingStore::Clock::time_point> CountingStore::all_stored_at() c
 }
 
 bool CountingStore::SaveDevice(const core::ap_info_stu& record) {
-    const bool saved = store_.SaveDevice(record);
+    const bool saved = inner().SaveDevice(record);
     const auto now = Clock::now();
     if (saved) {
         std::lock_guard lock(mutex_);

@@ -26,6 +26,7 @@
 #include "core/protocol/value_texts.h"
 #include "core/rules/batch_selection.h"
 #include "core/rules/upgrade_setup.h"
+#include "core/support/hex_text.h"
 #include "core/support/sha256.h"
 #include "core/support/text_codec.h"
 

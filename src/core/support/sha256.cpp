@@ -102,17 +102,6 @@ Sha256Digest Sha256::Finish() {
     return digest;
 }
 
-std::string HexText(std::span<const uint8_t> bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    text.reserve(bytes.size() * 2);
-    for (const uint8_t byte : bytes) {
-        text += kDigits[byte >> 4];
-        text += kDigits[byte & 15];
-    }
-    return text;
-}
-
 std::optional<Sha256Digest> FileSha256(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in)

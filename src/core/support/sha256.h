@@ -29,9 +29,6 @@ private:
     uint64_t total_bytes_ = 0;
 };
 
-// Lower-case hexadecimal.
-std::string HexText(std::span<const uint8_t> bytes);
-
 // The digest of a file's contents; nothing when it cannot be read.
 std::optional<Sha256Digest> FileSha256(const std::filesystem::path& file);
 

@@ -1,5 +1,6 @@
 // SHA-256 against the examples of FIPS 180-4 and its usual long vector.
 #include "core/support/sha256.h"
+#include "core/support/hex_text.h"
 
 #include <gtest/gtest.h>
 
