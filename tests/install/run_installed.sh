@@ -36,7 +36,8 @@ trap cleanup EXIT
 
 "$BRELVO_NETNS_PAIR" exec-devices "$BRELVO_NET_PAIR" "$devsim" \
     --count "$BRELVO_NET_DEVICE_COUNT" --first-ip "$BRELVO_NET_FIRST_DEVICE_IP" \
-    --prefix "$BRELVO_NET_PREFIX" --ready-file "$scratch/ready" >"$scratch/devsim.log" 2>&1 &
+    --prefix "$BRELVO_NET_PREFIX" --install-ms 500 --reboot-silence-ms 1000 \
+    --ready-file "$scratch/ready" >"$scratch/devsim.log" 2>&1 &
 simulator_pid=$!
 for _ in $(seq 100); do
     [ -e "$scratch/ready" ] && break
@@ -68,6 +69,25 @@ for ((k = 0; k < BRELVO_NET_DEVICE_COUNT; k++)); do
         fail "device $a.$b.$c.$((d + k)) is not in the listing"
 done
 [ ! -e "$folder/data.db" ] || fail "the store was written into the read-only program folder"
+
+echo "-- brelvo-cli upgrade as nobody: the installed FileServer on port 69"
+# A simulator image (tools/devsim/firmware_image.h): magic, model (0: any), body size, CRC-32 of
+# the body, version, padding to 64 bytes, body.
+python3 - "$user_dir/home/fw.bin" <<'IMAGE'
+import struct, sys, zlib
+body = bytes((k * 131) & 0xFF for k in range(4096))
+header = b"BRVSIMFW" + struct.pack("<III", 0, len(body), zlib.crc32(body)) + b"V2.2.0".ljust(32, b"\0")
+open(sys.argv[1], "wb").write(header.ljust(64, b"\0") + body)
+IMAGE
+chown nobody:nogroup "$user_dir/home/fw.bin"
+first_mac=$(awk -F, 'NR == 2 {print $4}' "$scratch/discover.csv")
+status=0
+"${as_user[@]}" "$folder/brelvo-cli" --retransmission-interval 300 upgrade --mac "$first_mac" \
+    --image "$user_dir/home/fw.bin" >"$scratch/upgrade.out" 2>&1 || status=$?
+cat "$scratch/upgrade.out"
+[ "$status" = 0 ] || fail "brelvo-cli upgrade exited $status"
+grep -q "upgraded: .* -> V2.2.0" "$scratch/upgrade.out" || fail "the device was not upgraded"
+[ ! -e "$folder/service/FileServer.ini" ] || fail "the upgrade wrote into the program folder"
 
 echo "-- the window, offscreen, as nobody"
 rm -f "$user_dir/runtime"/brelvo-data-*.db
