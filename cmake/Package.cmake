@@ -15,8 +15,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "${PROJECT_DESCRIPTION}\n"
+# The extended description under the summary line.
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Finds the outdoor wireless devices (bridges, stations, access points, repeaters) of the\n"
     "local Ethernet segment, changes their settings one at a time or in batches, reboots and\n"
     "resets them, upgrades their firmware from its own TFTP server and pairs a station with an\n"
