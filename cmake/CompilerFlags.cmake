@@ -1,6 +1,15 @@
 # One interface target carries the flags every project target is built with.
 add_library(brelvo_flags INTERFACE)
-target_compile_options(brelvo_flags INTERFACE -Wall -Wextra -Wpedantic -Werror)
+target_compile_options(brelvo_flags INTERFACE -Wall -Wextra -Wpedantic)
+
+# The developer presets and CI turn warnings into errors. A packager's build (a plain Release or
+# RelWithDebInfo configure, or a distribution's own flags and compiler) keeps them as warnings:
+# optimisers raise false positives of their own (g++ 12 at -O3 sees a -Wrestrict inside
+# std::string), and such a build must not fail on one.
+option(BRELVO_WARNINGS_AS_ERRORS "Treat compiler warnings as errors (developer presets and CI)" OFF)
+if(BRELVO_WARNINGS_AS_ERRORS)
+    target_compile_options(brelvo_flags INTERFACE -Werror)
+endif()
 
 if(BRELVO_SANITIZE)
     set(_sanitize_flags -fsanitize=${BRELVO_SANITIZE} -fno-omit-frame-pointer)

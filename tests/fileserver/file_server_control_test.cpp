@@ -59,6 +59,22 @@ TEST_F(FileServerControlTest, WritesTheFolderStartsTheProgramAndStopsIt) {
     EXPECT_FALSE(server.IsRunning());
 }
 
+// An installed service folder is root's: the settings and the log then live in a folder of the
+// user's, and the program must read that file, not the one beside it.
+TEST_F(FileServerControlTest, SettingsKeptElsewhereAreTheOnesTheProgramReads) {
+    test::TempFolder settings_folder;
+    ServiceFileServer server(service_.path(), settings_folder.path());
+    EXPECT_EQ(server.settings_file(), settings_folder.path() / "FileServer.ini");
+    EXPECT_EQ(server.log_file(), settings_folder.path() / "FileServer.log");
+    EXPECT_FALSE(server.Start(images_.path()));
+    EXPECT_FALSE(std::filesystem::exists(service_.path() / "FileServer.ini"));
+    ASSERT_TRUE(WaitFor([&] { return server.IsRunning(); }, 3s));
+    EXPECT_TRUE(WaitFor(
+        [&] { return test::ReadWholeFile(server.log_file()).find("serving") != std::string::npos; },
+        3s));
+    EXPECT_EQ(server.LastError(), "");
+}
+
 TEST_F(FileServerControlTest, TheProgramsReasonIsKeptWhenItCannotRun) {
     const int holder = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in address{};

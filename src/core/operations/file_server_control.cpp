@@ -1,5 +1,8 @@
 #include "core/operations/file_server_control.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -14,6 +17,23 @@ namespace {
 
 constexpr std::string_view kSection = "SERVER";
 constexpr std::string_view kErrorMarker = "FileServer: error: ";
+
+bool IsFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    return !folder.empty() && std::filesystem::is_directory(folder, error);
+}
+
+// The service folder, unless it is there but not this user's to write: then the user's own
+// runtime folder, never a shared one such as /tmp, where another user could plant the file that
+// names what is served.
+std::filesystem::path SettingsFolderFor(const std::filesystem::path& service_folder) {
+    if (!IsFolder(service_folder) || ::access(service_folder.c_str(), W_OK | X_OK) == 0)
+        return service_folder;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime != nullptr && IsFolder(runtime) && ::access(runtime, W_OK | X_OK) == 0)
+        return runtime;
+    return service_folder;
+}
 
 uint64_t FileSize(const std::filesystem::path& file) {
     std::error_code error;
@@ -37,7 +57,11 @@ std::string LastErrorIn(std::string_view log) {
 ServiceFileServer::ServiceFileServer() : ServiceFileServer(GetProgramFolder() / "service") {}
 
 ServiceFileServer::ServiceFileServer(std::filesystem::path service_folder)
-    : folder_(std::move(service_folder)) {}
+    : ServiceFileServer(service_folder, SettingsFolderFor(service_folder)) {}
+
+ServiceFileServer::ServiceFileServer(std::filesystem::path service_folder,
+                                     std::filesystem::path settings_folder)
+    : folder_(std::move(service_folder)), settings_folder_(std::move(settings_folder)) {}
 
 std::optional<FileServerProblem> ServiceFileServer::Start(const std::filesystem::path& folder) {
     Stop();
@@ -52,7 +76,9 @@ std::optional<FileServerProblem> ServiceFileServer::Start(const std::filesystem:
     log_offset_ = FileSize(log_file());
     // Never elevated: the program binds port 69 through its capability, and one started as
     // this user is always this user's to stop.
-    if (!RunProgram(folder_ / kFileServerProgram, "", false, std::nullopt))
+    const std::string parameters =
+        settings_folder_ == folder_ ? std::string() : "--config \"" + settings.string() + "\"";
+    if (!RunProgram(folder_ / kFileServerProgram, parameters, false, std::nullopt))
         return FileServerProblem{FileServerProblem::Kind::kNotStarted, {}};
     return std::nullopt;
 }

@@ -45,22 +45,27 @@ public:
     virtual std::string LastError() = 0;
 };
 
-// The real one, in `service_folder` (the program folder's "service" by default).
+// The real one, in `service_folder` (the program folder's "service" by default). Its settings
+// and log lie beside it, unless that folder is not this user's to write (an installed program
+// folder belongs to root): then they go to `settings_folder`, the user's $XDG_RUNTIME_DIR, and
+// the program is told where with --config.
 class ServiceFileServer final : public FileServerControl {
 public:
     ServiceFileServer();
     explicit ServiceFileServer(std::filesystem::path service_folder);
+    ServiceFileServer(std::filesystem::path service_folder, std::filesystem::path settings_folder);
 
     std::optional<FileServerProblem> Start(const std::filesystem::path& folder) override;
     void Stop() override;
     bool IsRunning() override;
     std::string LastError() override;
 
-    std::filesystem::path settings_file() const { return folder_ / kFileServerSettings; }
-    std::filesystem::path log_file() const { return folder_ / kFileServerLog; }
+    std::filesystem::path settings_file() const { return settings_folder_ / kFileServerSettings; }
+    std::filesystem::path log_file() const { return settings_folder_ / kFileServerLog; }
 
 private:
     std::filesystem::path folder_;
+    std::filesystem::path settings_folder_;
     uint64_t log_offset_ = 0;  // the log's size when the server was last started
 };
 
