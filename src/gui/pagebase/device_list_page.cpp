@@ -1,6 +1,7 @@
 #include "gui/pagebase/device_list_page.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -8,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <limits>
 #include <optional>
 #include <string>
@@ -41,6 +43,8 @@ constexpr int kSearchBoxHeight = 24;
 QString FromUtf8(const std::string& text) {
     return QString::fromStdString(text);
 }
+
+constexpr std::chrono::milliseconds kHeldRefreshRetry{100};
 
 // Every matching row in one page.
 constexpr int kWholeList = std::numeric_limits<int>::max();
@@ -76,6 +80,7 @@ CDeviceListPage::CDeviceListPage(PageServices& services, ListPageLayout layout, 
     connect(pageSizeBox_, &QComboBox::currentIndexChanged, this,
             &CDeviceListPage::OnPageSizeChosen);
     connect(refreshButton_, &QAbstractButton::clicked, this, &CDeviceListPage::RefreshCurrentPage);
+    connect(grid_, &CDeviceGrid::EditEnded, this, &CDeviceListPage::OnEditEnded);
 
     exportChooser_ = AskForCsvFile;
     exportAction_ = MakeChild<QAction>(Tr("Export..."), this);
@@ -221,6 +226,11 @@ int CDeviceListPage::SortKeyOfColumn(int column) const {
 }
 
 void CDeviceListPage::RefreshList(int page, bool ascending, int column, const QString& search) {
+    if (grid_->IsEditing()) {
+        heldRefresh_ = HeldRefresh{page, ascending, column, search};
+        return;
+    }
+    heldRefresh_.reset();
     const int size = PageSize();
     const std::string searchText = search.toStdString();
     const std::optional<core::DevicePage> result =
@@ -373,6 +383,24 @@ void CDeviceListPage::OnSearchEdited(const QString& text) {
 
 void CDeviceListPage::OnPageSizeChosen() {
     RefreshList(1, toggle_.RefreshAscending(), sortColumn_, search_);
+}
+
+void CDeviceListPage::OnEditEnded() {
+    // After every other handler of the edit's end: they still read the rows the operator saw.
+    if (heldRefresh_)
+        QTimer::singleShot(0, this, &CDeviceListPage::RunHeldRefresh);
+}
+
+void CDeviceListPage::RunHeldRefresh() {
+    if (!heldRefresh_ || grid_->IsEditing())
+        return;
+    // A box about the edit (a name the device would refuse) names the row it puts back.
+    if (QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(kHeldRefreshRetry, this, &CDeviceListPage::RunHeldRefresh);
+        return;
+    }
+    const HeldRefresh held = *heldRefresh_;
+    RefreshList(held.page, held.ascending, held.column, held.search);
 }
 
 void CDeviceListPage::SetExportFileChooser(ExportFileChooser chooser) {

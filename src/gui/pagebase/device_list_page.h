@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/protocol/device_record.h"
@@ -146,6 +147,8 @@ private:
     void OnHeaderClicked(int column);
     void OnSearchEdited(const QString& text);
     void OnPageSizeChosen();
+    void OnEditEnded();
+    void RunHeldRefresh();
 
     PageServices& services_;
     ListPageLayout layout_;
@@ -160,6 +163,15 @@ private:
     bool selectAll_ = false;
     // The device of each data row, in row order.
     std::vector<core::ap_info_stu> rowDevices_;
+    // A refresh asked for while a cell was being edited waits for the editor to close, so
+    // that refilling the grid does not throw away what the operator is typing.
+    struct HeldRefresh {
+        int page;
+        bool ascending;
+        int column;
+        QString search;
+    };
+    std::optional<HeldRefresh> heldRefresh_;
     ExportFileChooser exportChooser_;
     QAction* exportAction_ = nullptr;
 
