@@ -1,11 +1,11 @@
 #include "cli/device_listing.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 #include "core/protocol/address_text.h"
 #include "core/protocol/value_texts.h"
+#include "core/rules/device_csv.h"
 #include "core/rules/device_list.h"
 #include "core/support/text_codec.h"
 #include "core/support/translation.h"
@@ -17,33 +17,7 @@ namespace {
 using core::DeviceField;
 using Json = nlohmann::ordered_json;
 
-struct Column {
-    std::string_view header;
-    DeviceField field;
-};
-
-// The status list's columns from Location to Time.
-constexpr std::array<Column, 11> kColumns{{
-    {"Location", DeviceField::kName},
-    {"Type", DeviceField::kType},
-    {"IP", DeviceField::kIp},
-    {"MAC", DeviceField::kMac},
-    {"OperationMode", DeviceField::kWorkMode},
-    {"SSID", DeviceField::kSsid},
-    {"Channel", DeviceField::kChannel},
-    {"Version", DeviceField::kVersion},
-    {"Transparent bridge", DeviceField::kTransparentBridge},
-    {"Slotwise", DeviceField::kTdma},
-    {"Time", DeviceField::kUptime},
-}};
-
 constexpr std::string_view kFoundMark = "*";
-
-std::string CellText(const Column& column, const core::ap_info_stu& record, bool reported) {
-    if (!reported && !core::ShownForFoundDevice(column.field, record))
-        return {};
-    return core::DeviceFieldText(column.field, record);
-}
 
 // Numbers of the packed record go into the JSON as copies: a reference to the field itself
 // would be misaligned.
@@ -60,13 +34,13 @@ std::string Text(const char (&field)[N], uint8_t length) {
 void PrintTable(std::ostream& out, const DeviceListing& listing) {
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> header{""};
-    for (const Column& column : kColumns)
+    for (const core::ListingColumn& column : core::ListingColumns())
         header.push_back(core::Translate(column.header));
     rows.push_back(std::move(header));
     auto add = [&](const core::ap_info_stu& record, bool reported) {
         std::vector<std::string> row{reported ? "" : std::string(kFoundMark)};
-        for (const Column& column : kColumns)
-            row.push_back(PrintableText(CellText(column, record, reported)));
+        for (const core::ListingColumn& column : core::ListingColumns())
+            row.push_back(PrintableText(core::ListingCellText(column.field, record, reported)));
         rows.push_back(std::move(row));
     };
     for (const auto& record : listing.stored)
@@ -78,23 +52,6 @@ void PrintTable(std::ostream& out, const DeviceListing& listing) {
     if (!listing.found.empty())
         out << kFoundMark << " answered the search but has not reported yet\n";
     out << core::TranslateFormat("Online device count:%d", listing.online_count) << "\n";
-}
-
-void PrintCsv(std::ostream& out, const DeviceListing& listing) {
-    std::string header;
-    for (const Column& column : kColumns)
-        header += CsvField(column.header) + ",";
-    out << header << "Reported\r\n";
-    auto add = [&](const core::ap_info_stu& record, bool reported) {
-        std::string line;
-        for (const Column& column : kColumns)
-            line += CsvField(CellText(column, record, reported)) + ",";
-        out << line << (reported ? "yes" : "no") << "\r\n";
-    };
-    for (const auto& record : listing.stored)
-        add(record, true);
-    for (const auto& record : listing.found)
-        add(record, false);
 }
 
 void PrintJson(std::ostream& out, const DeviceListing& listing) {
@@ -125,7 +82,7 @@ void PrintListing(std::ostream& out, const DeviceListing& listing, ListingFormat
             PrintTable(out, listing);
             break;
         case ListingFormat::kCsv:
-            PrintCsv(out, listing);
+            core::WriteDeviceCsv(out, listing.stored, listing.found);
             break;
         case ListingFormat::kJson:
             PrintJson(out, listing);
@@ -261,15 +218,7 @@ void PrintAlignedRows(std::ostream& out, const std::vector<std::vector<std::stri
 }
 
 std::string CsvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
+    return core::CsvField(text);
 }
 
 std::size_t DisplayWidth(std::string_view utf8) {

@@ -9,6 +9,7 @@
 #include "core/store/sql_management.h"
 #include "core/support/system_info.h"
 #include "core/support/translation.h"
+#include "gui/app/application_look.h"
 #include "gui/app/main_window.h"
 #include "gui/app/page_factory.h"
 #include "gui/app/termination_signals.h"
@@ -55,6 +56,7 @@ int CApplicationApp::InitInstance(int& argc, char** argv) {
     TerminationSignals termination;
 
     LoadSettings(core::GetProgramFolder());
+    SetUpApplicationLook();
     core::CSqlManagement::SetOpenFailureNotifier(StoreFailureBox());
     StartEngineAndStore();
 

@@ -131,6 +131,7 @@ void CApplicationDlg::BuildTray(const QIcon& icon) {
     TranslateMenu(&trayMenu_);
     connect(showAction_, &QAction::triggered, this, &CApplicationDlg::ShowUtility);
     connect(exitAction_, &QAction::triggered, this, &CApplicationDlg::accept);
+    connect(&trayMenu_, &QMenu::aboutToShow, this, &CApplicationDlg::BringToFront);
 
     tray_.setIcon(icon);
     tray_.setToolTip(Tr("Brelvo"));
@@ -163,14 +164,21 @@ void CApplicationDlg::ShowUtility() {
     activateWindow();
 }
 
+void CApplicationDlg::BringToFront() {
+    // A hidden window stays hidden; "Show Utility" is there to bring it back.
+    if (!isVisible())
+        return;
+    raise();
+    activateWindow();
+}
+
 void CApplicationDlg::OnTrayActivated(QSystemTrayIcon::ActivationReason reason) {
     if (reason == QSystemTrayIcon::DoubleClick)
         ShowUtility();
 }
 
 void CApplicationDlg::OnHelpButton() {
-    raise();
-    activateWindow();
+    BringToFront();
     helpMenu_.popup(QCursor::pos() + kHelpMenuOffset);
 }
 

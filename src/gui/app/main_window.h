@@ -54,6 +54,9 @@ public slots:
     void OnHideButton();
     // "Show Utility" and a double click on the tray icon.
     void ShowUtility();
+    // Before the tray menu or the Help menu opens, so that the menu belongs to the window in
+    // front.
+    void BringToFront();
     void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
     // Button 1001: the Help menu below the cursor.
     void OnHelpButton();

@@ -23,7 +23,8 @@ namespace brelvo::gui {
 namespace {
 
 constexpr std::chrono::seconds kRefreshPeriod{5};
-constexpr int kRowHeight = 30;
+// Rows as high as the status list's, so the two grids look alike.
+constexpr int kRowHeight = CDeviceListPage::kRowHeight;
 
 }  // namespace
 

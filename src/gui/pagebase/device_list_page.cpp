@@ -1,14 +1,21 @@
 #include "gui/pagebase/device_list_page.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <chrono>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "core/rules/device_csv.h"
 #include "core/store/device_store.h"
 #include "gui/controls/ct_button_picture.h"
 #include "gui/controls/ct_edit.h"
@@ -19,6 +26,7 @@
 #include "gui/controls/qt_child.h"
 #include "gui/controls/skin_picture.h"
 #include "gui/controls/theme_qt.h"
+#include "gui/pagebase/message_boxes.h"
 #include "gui/pagebase/page_look.h"
 #include "gui/pagebase/translate_widgets.h"
 
@@ -34,6 +42,15 @@ constexpr int kSearchBoxHeight = 24;
 
 QString FromUtf8(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+constexpr std::chrono::milliseconds kHeldRefreshRetry{100};
+
+// Every matching row in one page.
+constexpr int kWholeList = std::numeric_limits<int>::max();
+
+QString AskForCsvFile(QWidget* parent, const QString& caption, const QString& suggestedPath) {
+    return QFileDialog::getSaveFileName(parent, caption, suggestedPath, Tr("CSV files (*.csv)"));
 }
 
 }  // namespace
@@ -63,6 +80,13 @@ CDeviceListPage::CDeviceListPage(PageServices& services, ListPageLayout layout, 
     connect(pageSizeBox_, &QComboBox::currentIndexChanged, this,
             &CDeviceListPage::OnPageSizeChosen);
     connect(refreshButton_, &QAbstractButton::clicked, this, &CDeviceListPage::RefreshCurrentPage);
+    connect(grid_, &CDeviceGrid::EditEnded, this, &CDeviceListPage::OnEditEnded);
+
+    exportChooser_ = AskForCsvFile;
+    exportAction_ = MakeChild<QAction>(Tr("Export..."), this);
+    grid_->addAction(exportAction_);
+    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(exportAction_, &QAction::triggered, this, &CDeviceListPage::ExportList);
 }
 
 CDeviceListPage::~CDeviceListPage() = default;
@@ -202,6 +226,11 @@ int CDeviceListPage::SortKeyOfColumn(int column) const {
 }
 
 void CDeviceListPage::RefreshList(int page, bool ascending, int column, const QString& search) {
+    if (grid_->IsEditing()) {
+        heldRefresh_ = HeldRefresh{page, ascending, column, search};
+        return;
+    }
+    heldRefresh_.reset();
     const int size = PageSize();
     const std::string searchText = search.toStdString();
     const std::optional<core::DevicePage> result =
@@ -210,6 +239,7 @@ void CDeviceListPage::RefreshList(int page, bool ascending, int column, const QS
     core::DevicePage shown = result.value_or(core::DevicePage{});
 
     sortColumn_ = column;
+    shownAscending_ = ascending;
     page_ = page;
     pageCount_ = shown.page_count;
     onlineCount_ = shown.online_count;
@@ -353,6 +383,50 @@ void CDeviceListPage::OnSearchEdited(const QString& text) {
 
 void CDeviceListPage::OnPageSizeChosen() {
     RefreshList(1, toggle_.RefreshAscending(), sortColumn_, search_);
+}
+
+void CDeviceListPage::OnEditEnded() {
+    // After every other handler of the edit's end: they still read the rows the operator saw.
+    if (heldRefresh_)
+        QTimer::singleShot(0, this, &CDeviceListPage::RunHeldRefresh);
+}
+
+void CDeviceListPage::RunHeldRefresh() {
+    if (!heldRefresh_ || grid_->IsEditing())
+        return;
+    // A box about the edit (a name the device would refuse) names the row it puts back.
+    if (QApplication::activeModalWidget() != nullptr) {
+        QTimer::singleShot(kHeldRefreshRetry, this, &CDeviceListPage::RunHeldRefresh);
+        return;
+    }
+    const HeldRefresh held = *heldRefresh_;
+    RefreshList(held.page, held.ascending, held.column, held.search);
+}
+
+void CDeviceListPage::SetExportFileChooser(ExportFileChooser chooser) {
+    exportChooser_ = std::move(chooser);
+}
+
+void CDeviceListPage::ExportList() {
+    const QString path =
+        exportChooser_(this, Tr("Export..."), QDir::home().filePath(QStringLiteral("devices.csv")));
+    if (path.isEmpty())
+        return;
+    // All matching rows, not only the page on show, in the order the list shows them.
+    const std::optional<core::DevicePage> all = services_.store.QueryDevices(
+        SortKeyOfColumn(sortColumn_), shownAscending_, search_.toStdString(), kWholeList, 1);
+    if (!all) {
+        ShowBox(this, core::BoxKind::kWarning, Tr("The device list could not be read."));
+        return;
+    }
+    const std::filesystem::path file(path.toStdU16String());
+    if (!core::WriteDeviceCsvFile(file, all->devices)) {
+        ShowBox(this, core::BoxKind::kWarning,
+                Tr("The device list could not be written to the file.") + QStringLiteral("\n") +
+                    QDir::toNativeSeparators(path));
+        return;
+    }
+    ShowBox(this, core::BoxKind::kPlain, Tr("The device list has been exported."));
 }
 
 }  // namespace brelvo::gui

@@ -11,6 +11,8 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/protocol/device_record.h"
@@ -19,6 +21,7 @@
 #include "gui/controls/ct_dialog.h"
 #include "gui/pagebase/page_contract.h"
 
+class QAction;
 class QComboBox;
 class QHBoxLayout;
 
@@ -44,6 +47,11 @@ struct ListColumn {
     // The mouse cursor becomes a hand over its cells (the header always gets it).
     bool hand_cursor = false;
 };
+
+// Asks where the exported list goes: the file's path, or an empty text when the operator
+// cancelled. Tests put one in that answers without a dialog.
+using ExportFileChooser =
+    std::function<QString(QWidget* parent, const QString& caption, const QString& suggestedPath)>;
 
 struct ListPageLayout {
     PageId id;
@@ -100,6 +108,12 @@ public:
     // First of the action buttons; hidden on the pages that have no search.
     CTButtonPicture& SearchButton() const { return *searchButton_; }
 
+    // "Export...", in the grid's context menu: every stored device that matches the search
+    // text, in the order of the list, into a CSV file the operator chooses.
+    QAction& ExportAction() const { return *exportAction_; }
+    void SetExportFileChooser(ExportFileChooser chooser);
+    void ExportList();
+
     // The device a data row shows, as the store (or, for a found-only row, the engine) gave it.
     const core::ap_info_stu& RowDevice(int row) const;
     // Whether the row shows a device that answered a search but has not reported yet.
@@ -133,10 +147,14 @@ private:
     void OnHeaderClicked(int column);
     void OnSearchEdited(const QString& text);
     void OnPageSizeChosen();
+    void OnEditEnded();
+    void RunHeldRefresh();
 
     PageServices& services_;
     ListPageLayout layout_;
     core::SortToggle toggle_;
+    // The direction the list on show is sorted in.
+    bool shownAscending_ = false;
     int sortColumn_;
     int page_ = 1;
     int pageCount_ = 0;
@@ -145,6 +163,17 @@ private:
     bool selectAll_ = false;
     // The device of each data row, in row order.
     std::vector<core::ap_info_stu> rowDevices_;
+    // A refresh asked for while a cell was being edited waits for the editor to close, so
+    // that refilling the grid does not throw away what the operator is typing.
+    struct HeldRefresh {
+        int page;
+        bool ascending;
+        int column;
+        QString search;
+    };
+    std::optional<HeldRefresh> heldRefresh_;
+    ExportFileChooser exportChooser_;
+    QAction* exportAction_ = nullptr;
 
     // Children of the page.
     QHBoxLayout* actionRow_ = nullptr;

@@ -1,5 +1,6 @@
 // The main window with fake pages: the menu, the caption buttons, the keys that must not close
 // it, the tray menu and the Help menu.
+#include <QApplication>
 #include <QDesktopServices>
 #include <QSignalSpy>
 #include <QTest>
@@ -79,6 +80,7 @@ private slots:
     void closeButtonAndTrayExitEndTheWindow();
     void hiddenWindowComesBackFromTheTray();
     void hideButtonKeepsTheWindowReachableWithoutATray();
+    void trayMenuBringsTheWindowToTheFront();
     void helpMenuOpensTheLanguagesAddresses_data();
     void helpMenuOpensTheLanguagesAddresses();
     void textsAreTranslated();
@@ -236,6 +238,22 @@ void ApplicationDlgTest::hideButtonKeepsTheWindowReachableWithoutATray() {
     QTRY_VERIFY(window_->isMinimized());
     window_->ShowUtility();
     QTRY_VERIFY(!window_->isMinimized());
+}
+
+void ApplicationDlgTest::trayMenuBringsTheWindowToTheFront() {
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+
+    emit window_->TrayMenu().aboutToShow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(window_.get()));
+
+    // A hidden window stays out of sight; "Show Utility" is the way back.
+    window_->hide();
+    emit window_->TrayMenu().aboutToShow();
+    QVERIFY(!window_->isVisible());
 }
 
 void ApplicationDlgTest::helpMenuOpensTheLanguagesAddresses_data() {

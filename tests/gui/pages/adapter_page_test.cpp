@@ -6,8 +6,10 @@
 #include "gui/config/adapter_page.h"
 #include "gui/controls/ct_static.h"
 #include "gui/controls/device_grid.h"
+#include "gui/views/status_page.h"
 #include "page_fakes.h"
 
+using brelvo::gui::CStatusDlg;
 using brelvo::gui::CSystemToolDlg;
 using brelvo::test::PageFixture;
 
@@ -32,6 +34,7 @@ class SystemToolDlgTest : public QObject {
 private slots:
     void listsTheAdapters();
     void noAdapterShowsAnEmptyList();
+    void rowsAreAsHighAsTheStatusLists();
 };
 
 void SystemToolDlgTest::listsTheAdapters() {
@@ -74,6 +77,18 @@ void SystemToolDlgTest::noAdapterShowsAnEmptyList() {
     CSystemToolDlg page(fixture.services, nullptr);
     QCOMPARE(page.Grid().Model().rowCount(), 0);
     QCOMPARE(page.CountText().text(), QStringLiteral("Adapter count:0"));
+}
+
+void SystemToolDlgTest::rowsAreAsHighAsTheStatusLists() {
+    PageFixture fixture;
+    fixture.engine.adapters = {Adapter("eth0", {0x00, 0x1b, 0x21, 0x3a, 0x4f, 0xa0}, {"10.0.0.5"})};
+    fixture.store.devices.push_back(brelvo::test::MakeDevice(0));
+    CSystemToolDlg adapters(fixture.services, nullptr);
+    CStatusDlg status(fixture.services, nullptr);
+    status.RefreshCurrentPage();
+    QCOMPARE(status.Grid().Model().rowCount(), 1);
+    QCOMPARE(status.Grid().rowHeight(0), 48);
+    QCOMPARE(adapters.Grid().rowHeight(0), status.Grid().rowHeight(0));
 }
 
 QTEST_MAIN(SystemToolDlgTest)

@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -111,6 +112,7 @@ private slots:
     void serialNumbersCountOnAcrossPages();
     void rename_data();
     void rename();
+    void refreshWhileRenamingKeepsTheTyping();
     void grayRowsCannotBeRenamedOrOpened();
     void webPageCellOpensTheDeviceAddress();
     void searchRunsThirtyTicks();
@@ -369,6 +371,46 @@ void StatusDlgTest::rename() {
     QCOMPARE(page.page.RefreshTimer().interval(), 2000);
     page.page.OnRefreshTimer();
     QVERIFY(!page.page.RefreshTimer().isActive());
+    QCOMPARE(page.store.queries.size(), queriesBefore + 1);
+}
+
+void StatusDlgTest::refreshWhileRenamingKeepsTheTyping() {
+    ShownStatusPage page(2);
+    QVERIFY(QTest::qWaitForWindowExposed(&page.page));
+    page.page.RefreshCurrentPage();
+    page.Click(1, kLocation);
+    QVERIFY(page.page.Grid().IsEditing());
+    QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor != nullptr);
+    editor->selectAll();
+    editor->insert(QStringLiteral("north"));
+
+    // The page host's refresh and a search tick's both wait while the cell is open.
+    const std::size_t queriesBefore = page.store.queries.size();
+    brelvo::core::WriteTextField(page.store.devices[0].ap_name, page.store.devices[0].ap_name_len,
+                                 "tower-0 moved");
+    page.page.RefreshCurrentPage();
+    page.page.RefreshList(1, page.page.SortAscending(), page.page.SortColumn(),
+                          page.page.SearchText());
+    QVERIFY(page.page.Grid().IsEditing());
+    QVERIFY(editor != nullptr);
+    QCOMPARE(editor->text(), QStringLiteral("north"));
+    QCOMPARE(page.store.queries.size(), queriesBefore);
+    QTest::keyClicks(editor, QStringLiteral("-mast"));
+    QCOMPARE(editor->text(), QStringLiteral("north-mast"));
+
+    // Once the cell closes, the rename goes out and the held refresh runs, once.
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!page.page.Grid().IsEditing());
+    QTRY_COMPARE(page.store.queries.size(), queriesBefore + 1);
+    QCOMPARE(page.Model().CellText(0, kLocation), QStringLiteral("tower-0 moved"));
+    page.page.WaitForWorkers();
+    const auto sent = page.engine.Sent();
+    QCOMPARE(sent.size(), std::size_t{1});
+    QCOMPARE(sent[0].message, uint16_t{brelvo::core::kMsgSetName});
+    const std::string payload(sent[0].payload.begin(), sent[0].payload.end());
+    QVERIFY(payload.find("north-mast") != std::string::npos);
+    QTest::qWait(20);
     QCOMPARE(page.store.queries.size(), queriesBefore + 1);
 }
 
