@@ -8,6 +8,7 @@
 #include "cli/commands.h"
 #include "cli/device_listing.h"
 #include "cli/exit_codes.h"
+#include "cli/help_format.h"
 #include "cli/interruption.h"
 #include "core/operations/fresh_search.h"
 
@@ -47,15 +48,18 @@ void AddDiscoverCommand(CLI::App& app, CommandSet& commands, const GlobalOptions
     auto options = std::make_shared<DiscoverOptions>();
     CLI::App* command = app.add_subcommand(
         "discover", "Search the local network for devices and list them (searches every 3 s)");
-    command->add_option("--seconds", options->seconds, "how long to search")
+    command->add_option("--seconds", options->seconds, "how long to search, 1 to 3600 seconds")
         ->check(CLI::Range(1, 3600))
-        ->capture_default_str();
+        ->capture_default_str()
+        ->type_name("SECONDS");
     const std::map<std::string, ListingFormat> formats{{"table", ListingFormat::kTable},
                                                        {"json", ListingFormat::kJson},
                                                        {"csv", ListingFormat::kCsv}};
-    command->add_option("--format", options->format, "table, json or csv")
+    command->add_option("--format", options->format, "how to print the list")
         ->transform(CLI::CheckedTransformer(formats, CLI::ignore_case))
-        ->default_str("table");
+        ->default_str("table")
+        ->type_name("table|json|csv");
+    SetExample(*command, "brelvo-cli discover --seconds 5 --format json");
     commands.Add(command, [options, &global] { return RunDiscover(global, *options); });
 }
 
