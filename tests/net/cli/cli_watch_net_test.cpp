@@ -1,7 +1,8 @@
 // brelvo-cli discover --watch against the device simulator, inside the namespace pair that
 // tests/net/netns_pair.sh made for this run: a found and a reported line per device, then an
-// orderly end on SIGINT. (A device is gone only after the engine's expiry of 30 to 40 s; the
-// unit tests of the watch cover gone.)
+// orderly end on SIGINT. A device is gone only after the engine's expiry of 30 to 40 s, and a
+// reported device's stored record changes only with this run's own requests or a new report,
+// so the unit tests of the watch cover changed, status and gone.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -21,7 +22,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli_process.h"
 #include "devsim_process.h"
 
 extern char** environ;
