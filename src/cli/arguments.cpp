@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "core/protocol/address_text.h"
+#include "core/rules/form_typing.h"
 
 namespace brelvo::cli {
 
@@ -37,12 +38,30 @@ CLI::Validator MacArgument() {
         "");
 }
 
+bool IsAddressText(std::string_view text, bool allow_empty) {
+    if (text.empty())
+        return allow_empty;
+    return core::form_typing::IsAddressControlText(text);
+}
+
+CLI::Validator AddressArgument(bool allow_empty) {
+    return CLI::Validator(
+        [allow_empty](std::string& value) -> std::string {
+            if (IsAddressText(value, allow_empty))
+                return {};
+            return "not an address (four numbers of 0 to 255, e.g. 192.168.1.20): " + value;
+        },
+        "");
+}
+
 std::optional<AddressRange> ParseAddressRange(std::string_view text) {
     const auto dash = text.find('-');
-    if (dash == std::string_view::npos || dash == 0 || dash + 1 >= text.size() ||
-        text.find('-', dash + 1) != std::string_view::npos)
+    if (dash == std::string_view::npos || text.find('-', dash + 1) != std::string_view::npos)
         return std::nullopt;
-    return AddressRange{std::string(text.substr(0, dash)), std::string(text.substr(dash + 1))};
+    AddressRange range{std::string(text.substr(0, dash)), std::string(text.substr(dash + 1))};
+    if (!IsAddressText(range.first) || !IsAddressText(range.last))
+        return std::nullopt;
+    return range;
 }
 
 }  // namespace brelvo::cli

@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/device_action.h"
 #include "cli/exit_codes.h"
+#include "cli/help_format.h"
 #include "cli/interruption.h"
 #include "cli/request_sending.h"
 #include "core/operations/bridge_job.h"
@@ -103,19 +104,25 @@ void AddBridgeCommand(CLI::App& app, CommandSet& commands, const GlobalOptions& 
         ->required()
         ->check(MacArgument())
         ->type_name("MAC");
-    command->add_option("--key", options->key,
-                        "the access point's key: WPA pass phrase, or WEP key 1 (10 or 26 hex "
-                        "digits are taken as hexadecimal)");
-    // Dotted addresses only: a part above 255 must not reach the rules, which read bytes.
+    command
+        ->add_option("--key", options->key,
+                     "the access point's key: WPA pass phrase, or WEP key 1 (10 or 26 hex "
+                     "digits are taken as hexadecimal)")
+        ->type_name("KEY");
     command->add_option("--ip", options->ip, "the device's new address (default: its own)")
-        ->check(CLI::ValidIPV4)
+        ->check(AddressArgument())
         ->type_name("A.B.C.D");
     command->add_option("--mask", options->mask, "its new subnet mask (default: its own)")
-        ->check(CLI::ValidIPV4)
+        ->check(AddressArgument())
         ->type_name("A.B.C.D");
-    command->add_option("--gateway", options->gateway, "its new gateway (default: its own)")
-        ->check(CLI::ValidIPV4)
+    command
+        ->add_option("--gateway", options->gateway,
+                     "its new gateway; 0.0.0.0 for none (default: its own)")
+        ->check(AddressArgument(true))
         ->type_name("A.B.C.D");
+    SetExample(*command,
+               "brelvo-cli bridge --mac 00:90:4c:0a:0b:0c --ap-mac 02:90:4c:0a:0b:0d --key "
+               "secret-pass");
     commands.Add(command, [options, &global] { return RunBridgeCommand(global, *options); });
 }
 

@@ -15,11 +15,11 @@ int CommandSet::RunSelected(const CLI::App& app) const {
 
 void AddGlobalOptions(CLI::App& app, GlobalOptions& options) {
     app.add_option("--retransmission-max", options.retransmission_max,
-                   "repeats of an unanswered request (overrides Setting.ini)")
+                   "repeats of an unanswered request, 0 to 100 (default: Setting.ini's)")
         ->check(CLI::Range(0, 100))
         ->type_name("N");
     app.add_option("--retransmission-interval", options.retransmission_interval_ms,
-                   "milliseconds between the repeats (overrides Setting.ini)")
+                   "milliseconds between the repeats, 0 to 600000 (default: Setting.ini's)")
         ->check(CLI::Range(0, 600000))
         ->type_name("MS");
 }

@@ -17,6 +17,7 @@
 #include "cli/commands.h"
 #include "cli/device_action.h"
 #include "cli/exit_codes.h"
+#include "cli/help_format.h"
 #include "cli/request_sending.h"
 #include "core/operations/configure_job.h"
 #include "core/protocol/address_text.h"
@@ -191,6 +192,13 @@ std::optional<std::vector<core::FieldAssignment>> ValuesToType(const ConfigureOp
         ReportFieldProblem(*problem);
         return std::nullopt;
     }
+    // The address controls take the same texts on every model.
+    for (const core::FieldAssignment& value : values) {
+        if (core::IsAddressField(value.field) && !IsAddressText(value.value, true)) {
+            ReportFieldProblem({value.field, "not an IPv4 address"});
+            return std::nullopt;
+        }
+    }
     return values;
 }
 
@@ -288,6 +296,7 @@ void AddConfigureCommand(CLI::App& app, CommandSet& commands, const GlobalOption
         ->type_name("FILE.json");
     command->add_flag("--dry-run", options->dry_run,
                       "print the requests (number and payload) without sending them");
+    SetExample(*command, "brelvo-cli configure --mac 00:90:4c:0a:0b:0c ssid=backhaul channel=36");
     commands.Add(command, [options, &global] { return RunConfigure(global, *options); });
 }
 

@@ -21,16 +21,18 @@ void AddTargetOptions(CLI::App& command, TargetOptions& options, bool several,
                                    several ? "MAC address of a device; repeat it or give a "
                                              "comma-separated list for several"
                                            : "MAC address of the device");
-    mac->required()->check(MacArgument())->type_name("MAC");
+    mac->required()->check(MacArgument())->type_name(several ? "MAC[,MAC...]" : "MAC");
     if (several)
         mac->delimiter(',');
     else
         mac->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::Throw);
     command
         .add_option("--timeout", options.timeout_seconds,
-                    "seconds to search for the named devices before giving up")
+                    "how long to search for the named devices before giving up, 0.1 to 3600 "
+                    "seconds")
         ->check(CLI::Range(0.1, 3600.0))
-        ->capture_default_str();
+        ->capture_default_str()
+        ->type_name("SECONDS");
 }
 
 std::optional<FoundDevices> FindNamedDevices(const GlobalOptions& global,

@@ -1,15 +1,20 @@
-// discover: searches as the status page does and lists every device.
+// discover: searches as the status page does and lists every device, or, with --watch, keeps
+// searching and prints what happens on the segment as it happens.
 #include <chrono>
 #include <iostream>
 #include <limits>
 #include <map>
 #include <memory>
+#include <span>
 
 #include "cli/commands.h"
 #include "cli/device_listing.h"
 #include "cli/exit_codes.h"
+#include "cli/help_format.h"
 #include "cli/interruption.h"
+#include "cli/watch_lines.h"
 #include "core/operations/fresh_search.h"
+#include "core/operations/segment_watch.h"
 
 namespace brelvo::cli {
 
@@ -18,15 +23,34 @@ namespace {
 struct DiscoverOptions {
     int seconds = 10;
     ListingFormat format = ListingFormat::kTable;
+    bool watch = false;
 };
 
 // Far more than one segment holds; the whole list in one page.
 constexpr int kWholeList = 1'000'000;
 
+// An interruption is how a watch ends: not a failure.
+int RunWatch(CliSession& session) {
+    core::WatchSegment(InterruptionToken(), session.engine(), session.store(),
+                       [](std::span<const core::WatchEvent> events) {
+                           const auto now = std::chrono::system_clock::now();
+                           for (const core::WatchEvent& event : events)
+                               std::cout
+                                   << WatchLine(event, now)
+                                          .dump(-1, ' ', false,
+                                                nlohmann::ordered_json::error_handler_t::replace)
+                                   << "\n";
+                           std::cout << std::flush;
+                       });
+    return kExitSuccess;
+}
+
 int RunDiscover(const GlobalOptions& global, const DiscoverOptions& options) {
     const auto session = CliSession::Start(global);
     if (!session)
         return kExitEnvironment;
+    if (options.watch)
+        return RunWatch(*session);
     core::SearchUntil(InterruptionToken(), session->engine(), std::chrono::seconds(options.seconds),
                       [] { return false; });
     if (Interrupted())
@@ -47,15 +71,22 @@ void AddDiscoverCommand(CLI::App& app, CommandSet& commands, const GlobalOptions
     auto options = std::make_shared<DiscoverOptions>();
     CLI::App* command = app.add_subcommand(
         "discover", "Search the local network for devices and list them (searches every 3 s)");
-    command->add_option("--seconds", options->seconds, "how long to search")
-        ->check(CLI::Range(1, 3600))
-        ->capture_default_str();
+    auto* seconds =
+        command->add_option("--seconds", options->seconds, "how long to search, 1 to 3600 seconds")
+            ->check(CLI::Range(1, 3600))
+            ->capture_default_str()
+            ->type_name("SECONDS");
     const std::map<std::string, ListingFormat> formats{{"table", ListingFormat::kTable},
                                                        {"json", ListingFormat::kJson},
                                                        {"csv", ListingFormat::kCsv}};
-    command->add_option("--format", options->format, "table, json or csv")
-        ->transform(CLI::CheckedTransformer(formats, CLI::ignore_case))
-        ->default_str("table");
+    auto* format = command->add_option("--format", options->format, "how to print the list")
+                       ->transform(CLI::CheckedTransformer(formats, CLI::ignore_case))
+                       ->default_str("table")
+                       ->type_name("table|json|csv");
+    command->add_flag("--watch", options->watch, kWatchLinesHelp)
+        ->excludes(seconds)
+        ->excludes(format);
+    SetExample(*command, "brelvo-cli discover --seconds 5 --format json");
     commands.Add(command, [options, &global] { return RunDiscover(global, *options); });
 }
 

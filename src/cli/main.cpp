@@ -1,12 +1,14 @@
 // brelvo-cli: the engine and the store of the window, driven from the command line.
 #include <algorithm>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/help_format.h"
 #include "cli/interruption.h"
 #include "core/support/system_info.h"
 #include "core/support/translation.h"
@@ -19,6 +21,10 @@ int main(int argc, char** argv) {
     CLI::App app("Finds the wireless devices on the local network and changes their settings.",
                  "brelvo-cli");
     app.require_subcommand(1);
+    // Before the sub-commands are added: each takes the formatter and the help flag over.
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.set_help_flag("-h,--help", "print this help and exit");
+    app.get_formatter()->label("SUBCOMMAND", "COMMAND");
     app.fallthrough();
     app.footer(
         "Exit status: 0 done, 1 sockets unavailable, 2 bad input (nothing sent), 3 a device was "

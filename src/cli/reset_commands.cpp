@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/device_action.h"
 #include "cli/exit_codes.h"
+#include "cli/help_format.h"
 #include "cli/request_sending.h"
 #include "core/operations/reset_job.h"
 #include "core/protocol/address_text.h"
@@ -39,6 +40,7 @@ void AddResetCommand(CLI::App& app, CommandSet& commands, const GlobalOptions& g
     auto options = std::make_shared<TargetOptions>();
     CLI::App* command = app.add_subcommand(name, about);
     AddTargetOptions(*command, *options, true);
+    SetExample(*command, "brelvo-cli " + name + " --mac 00:90:4c:0a:0b:0c,00:90:4c:0a:0b:0d");
     commands.Add(command, [options, &global, kind] { return RunReset(kind, global, *options); });
 }
 

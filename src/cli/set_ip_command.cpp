@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/device_action.h"
 #include "cli/exit_codes.h"
+#include "cli/help_format.h"
 #include "cli/request_sending.h"
 #include "core/operations/batch_plans.h"
 #include "core/protocol/address_text.h"
@@ -33,6 +34,11 @@ struct SetIpOptions {
     std::optional<std::string> dns2;
 };
 
+std::string UsableAddressesMessage(std::size_t usable, std::size_t devices) {
+    return "the range holds " + std::to_string(usable) + " usable addresses for " +
+           std::to_string(devices) + " devices";
+}
+
 std::u16string OptionOr(const std::optional<std::string>& given, const uint8_t (&current)[4]) {
     return core::Utf8ToUtf16(given ? *given : core::IpBytesToText(current));
 }
@@ -47,6 +53,36 @@ std::vector<std::string> KnownIpsOutside(CliSession& session,
     return others;
 }
 
+// What the rules can tell before any device is found: the addressing checked with the values
+// taken from the first device left unset, which never makes a rule fail that the full check
+// would pass (an unset gateway or DNS server passes every rule that involves it), and whether
+// the range holds an address for each device named.
+core::RuleResult CheckWithoutDevices(const SetIpOptions& options, const std::string& first_text,
+                                     const std::string& last_text) {
+    const std::size_t device_count = options.target.macs.size();
+    core::IpSettingsInput input;
+    input.address = core::Utf8ToUtf16(first_text);
+    input.end_address = core::Utf8ToUtf16(last_text);
+    input.range_variant = true;
+    input.device_count = device_count;
+    input.mask = core::Utf8ToUtf16(options.mask);
+    input.gateway = core::Utf8ToUtf16(options.gateway.value_or(""));
+    input.primary_dns = core::Utf8ToUtf16(options.dns1.value_or(""));
+    input.secondary_dns = core::Utf8ToUtf16(options.dns2.value_or(""));
+    if (auto failure = core::CheckIpSettings(input))
+        return failure;
+    if (device_count > 1) {
+        const std::vector<core::device_target> anonymous(device_count);
+        const std::size_t usable =
+            core::AssignRangeAddresses(anonymous, core::IpTextToBytes(first_text),
+                                       core::IpTextToBytes(last_text))
+                .size();
+        if (usable < device_count)
+            return core::RuleFailure{UsableAddressesMessage(usable, device_count)};
+    }
+    return std::nullopt;
+}
+
 int RunSetIp(const GlobalOptions& global, const SetIpOptions& options) {
     if (options.ip.has_value() == options.range.has_value()) {
         std::cerr << "brelvo-cli: give either --ip or --range\n";
@@ -57,7 +93,7 @@ int RunSetIp(const GlobalOptions& global, const SetIpOptions& options) {
     if (options.range) {
         const auto range = ParseAddressRange(*options.range);
         if (!range) {
-            std::cerr << "brelvo-cli: --range: not a range of two addresses (A-B): "
+            std::cerr << "brelvo-cli: --range: not two addresses around a dash (A.B.C.D-A.B.C.D): "
                       << *options.range << "\n";
             return kExitBadInput;
         }
@@ -66,6 +102,8 @@ int RunSetIp(const GlobalOptions& global, const SetIpOptions& options) {
     } else {
         first_text = *options.ip;
     }
+    if (const auto failure = CheckWithoutDevices(options, first_text, last_text))
+        return ReportRuleFailure(*failure);
 
     int exit_code = kExitSuccess;
     auto devices = FindNamedDevices(global, options.target, exit_code);
@@ -103,11 +141,8 @@ int RunSetIp(const GlobalOptions& global, const SetIpOptions& options) {
     const std::vector<core::AddressChange> changes = core::PlanApplyIpSettings(targets, addresses);
     // Sending to the first devices only would leave the rest unchanged behind an exit status
     // of success.
-    if (changes.size() < targets.size()) {
-        std::cerr << "brelvo-cli: the range holds " << changes.size() << " usable addresses for "
-                  << targets.size() << " devices\n";
-        return kExitBadInput;
-    }
+    if (changes.size() < targets.size())
+        return ReportRuleFailure({UsableAddressesMessage(changes.size(), targets.size())});
     if (targets.size() > 1) {
         // A device outside the selection keeps its address; giving it to another device as
         // well would put two devices on one address.
@@ -137,19 +172,34 @@ void AddSetIpCommand(CLI::App& app, CommandSet& commands, const GlobalOptions& g
         "set-ip", "Set the addressing of one device (--ip), or of several from a range (--range)");
     AddTargetOptions(*command, options->target, true, "--macs");
     command->add_option("--ip", options->ip, "the new address of a single device")
+        ->check(AddressArgument())
         ->type_name("A.B.C.D");
     command
-        ->add_option("--range", options->range, "first and last address, e.g. 10.0.0.10-10.0.0.20")
-        ->type_name("A-B");
-    command->add_option("--mask", options->mask, "subnet mask")->required()->type_name("A.B.C.D");
+        ->add_option("--range", options->range,
+                     "first and last address for several devices, handed out in the order "
+                     "named, e.g. 10.0.0.10-10.0.0.20")
+        ->type_name("A.B.C.D-A.B.C.D");
+    command->add_option("--mask", options->mask, "subnet mask")
+        ->required()
+        ->check(AddressArgument())
+        ->type_name("A.B.C.D");
     command
         ->add_option("--gateway", options->gateway,
-                     "default gateway (unset: the first device's current one; 0.0.0.0: none)")
+                     "default gateway; 0.0.0.0 for none (default: the first device's current one)")
+        ->check(AddressArgument(true))
         ->type_name("A.B.C.D");
-    command->add_option("--dns1", options->dns1, "primary DNS server (unset: the current one)")
+    command
+        ->add_option("--dns1", options->dns1,
+                     "primary DNS server (default: the first device's current one)")
+        ->check(AddressArgument(true))
         ->type_name("A.B.C.D");
-    command->add_option("--dns2", options->dns2, "secondary DNS server (unset: the current one)")
+    command
+        ->add_option("--dns2", options->dns2,
+                     "secondary DNS server (default: the first device's current one)")
+        ->check(AddressArgument(true))
         ->type_name("A.B.C.D");
+    SetExample(*command,
+               "brelvo-cli set-ip --mac 00:90:4c:0a:0b:0c --ip 192.168.1.20 --mask 255.255.255.0");
     commands.Add(command, [options, &global] { return RunSetIp(global, *options); });
 }
 

@@ -5,6 +5,7 @@
 #include "cli/commands.h"
 #include "cli/device_action.h"
 #include "cli/exit_codes.h"
+#include "cli/help_format.h"
 #include "cli/request_sending.h"
 #include "core/operations/batch_plans.h"
 #include "core/protocol/address_text.h"
@@ -22,7 +23,14 @@ struct SetNameOptions {
     std::string name;
 };
 
+// A model whose names follow the looser of the two name rules. The stricter rule only takes
+// names the looser one takes too, so a name this model refuses is refused by every device.
+constexpr uint32_t kLooseNameModel = 1;
+
 int RunSetName(const GlobalOptions& global, const SetNameOptions& options) {
+    if (const auto failure =
+            core::CheckDeviceName(core::Utf8ToUtf16(options.name), kLooseNameModel))
+        return ReportRuleFailure(*failure);
     int exit_code = kExitSuccess;
     auto devices = FindNamedDevices(global, options.target, exit_code);
     if (!devices)
@@ -51,7 +59,12 @@ void AddSetNameCommand(CLI::App& app, CommandSet& commands, const GlobalOptions&
     auto options = std::make_shared<SetNameOptions>();
     CLI::App* command = app.add_subcommand("set-name", "Give one device a new name (Location)");
     AddTargetOptions(*command, options->target, false);
-    command->add_option("--name", options->name, "the new name, at most 32 bytes")->required();
+    command
+        ->add_option("--name", options->name,
+                     "the new name: at most 32 bytes of ASCII or Chinese characters")
+        ->required()
+        ->type_name("NAME");
+    SetExample(*command, "brelvo-cli set-name --mac 00:90:4c:0a:0b:0c --name mast-west");
     commands.Add(command, [options, &global] { return RunSetName(global, *options); });
 }
 

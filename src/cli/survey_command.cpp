@@ -14,6 +14,7 @@
 #include "cli/device_action.h"
 #include "cli/device_listing.h"
 #include "cli/exit_codes.h"
+#include "cli/help_format.h"
 #include "cli/interruption.h"
 #include "core/operations/survey_job.h"
 #include "core/protocol/address_text.h"
@@ -119,15 +120,18 @@ void AddSurveyCommand(CLI::App& app, CommandSet& commands, const GlobalOptions& 
     AddTargetOptions(*command, options->target, false);
     command
         ->add_option("--seconds", options->seconds,
-                     "how long to wait for the device's last survey packet")
+                     "how long to wait for the device's last survey packet, 1 to 3600 seconds")
         ->check(CLI::Range(1, 3600))
-        ->capture_default_str();
+        ->capture_default_str()
+        ->type_name("SECONDS");
     const std::map<std::string, ListingFormat> formats{{"table", ListingFormat::kTable},
                                                        {"json", ListingFormat::kJson},
                                                        {"csv", ListingFormat::kCsv}};
-    command->add_option("--format", options->format, "table, json or csv")
+    command->add_option("--format", options->format, "how to print the list")
         ->transform(CLI::CheckedTransformer(formats, CLI::ignore_case))
-        ->default_str("table");
+        ->default_str("table")
+        ->type_name("table|json|csv");
+    SetExample(*command, "brelvo-cli survey --mac 00:90:4c:0a:0b:0c --format csv");
     commands.Add(command, [options, &global] { return RunSurveyCommand(global, *options); });
 }
 

@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/device_action.h"
 #include "cli/exit_codes.h"
+#include "cli/help_format.h"
 #include "cli/request_sending.h"
 #include "core/operations/batch_plans.h"
 #include "core/protocol/address_text.h"
@@ -73,10 +74,12 @@ void AddSwitchCommand(CLI::App& app, CommandSet& commands, const GlobalOptions& 
                       core::SwitchKind kind, const std::string& name, const std::string& about) {
     auto options = std::make_shared<SwitchOptions>();
     CLI::App* command = app.add_subcommand(name, about);
-    command->add_option("state", options->state, "on or off")
+    command->add_option("state", options->state, "switch it on or off")
         ->required()
-        ->check(CLI::IsMember({"on", "off"}));
+        ->check(CLI::IsMember({"on", "off"}))
+        ->type_name("on|off");
     AddTargetOptions(*command, options->target, true);
+    SetExample(*command, "brelvo-cli " + name + " on --mac 00:90:4c:0a:0b:0c,00:90:4c:0a:0b:0d");
     commands.Add(command, [options, &global, kind] { return RunSwitch(kind, global, *options); });
 }
 

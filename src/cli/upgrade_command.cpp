@@ -18,6 +18,7 @@
 #include "cli/device_action.h"
 #include "cli/device_results.h"
 #include "cli/exit_codes.h"
+#include "cli/help_format.h"
 #include "cli/interruption.h"
 #include "core/operations/file_server_control.h"
 #include "core/operations/upgrade_job.h"
@@ -219,13 +220,17 @@ void AddUpgradeCommand(CLI::App& app, CommandSet& commands, const GlobalOptions&
         "upgrade", "Upgrade the firmware of devices of one model from an image file (.bin)");
     AddTargetOptions(*command, options->target, true, "--macs");
     command->add_option("--image", options->image, "the firmware image, a .bin or .BIN file")
-        ->required();
-    command->add_option("--type", options->type,
-                        "model code of the devices to upgrade (default: the first device's); "
-                        "named devices of other models are left out");
+        ->required()
+        ->type_name("FILE.bin");
+    command
+        ->add_option("--type", options->type,
+                     "model code of the devices to upgrade; named devices of other models are "
+                     "left out (default: the first device's)")
+        ->type_name("CODE");
     command->add_flag("--no-wait", options->no_wait,
                       "end once the devices were told to install, without waiting for them to "
                       "come back");
+    SetExample(*command, "brelvo-cli upgrade --mac 00:90:4c:0a:0b:0c --image firmware.bin");
     commands.Add(command, [options, &global] { return RunUpgrade(global, *options); });
 }
 

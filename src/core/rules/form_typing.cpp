@@ -15,23 +15,6 @@ bool AllDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// What an address control lets an operator leave: blank, or four numbers of 0 to 255.
-bool IsAddressControlText(std::string_view text) {
-    if (text.empty())
-        return true;
-    int parts = 0;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find('.', start), text.size());
-        const auto number = WholeNumber(text.substr(start, end - start));
-        if (!number || *number > 255 || end - start > 3)
-            return false;
-        ++parts;
-        start = end + 1;
-    }
-    return parts == 4;
-}
-
 // A text field with the most characters the window's field takes (0: no limit).
 Refusal TypeText(std::u16string& field, std::string_view value, std::size_t max_length = 0) {
     std::u16string text = Utf8ToUtf16(value);
@@ -156,6 +139,22 @@ Refusal VlanUsable(const Typing& t) {
 }
 
 }  // namespace
+
+bool IsAddressControlText(std::string_view text) {
+    if (text.empty())
+        return true;
+    int parts = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('.', start), text.size());
+        const auto number = WholeNumber(text.substr(start, end - start));
+        if (!number || *number > 255 || end - start > 3)
+            return false;
+        ++parts;
+        start = end + 1;
+    }
+    return parts == 4;
+}
 
 std::optional<long long> WholeNumber(std::string_view text) {
     if (text.empty() || text.size() > 9)

@@ -22,6 +22,9 @@ struct Typing {
     ConfigurationForms& forms;
 };
 
+// What an address control lets an operator leave: blank, or four numbers of 0 to 255.
+bool IsAddressControlText(std::string_view text);
+
 // Digits only, as the number fields and the choices of the lists take them.
 std::optional<long long> WholeNumber(std::string_view text);
 

@@ -42,7 +42,8 @@ TEST(CliArguments, ARangeIsTwoAddressesAroundOneDash) {
     ASSERT_TRUE(range);
     EXPECT_EQ(range->first, "10.0.0.10");
     EXPECT_EQ(range->last, "10.0.0.20");
-    for (const char* bad : {"10.0.0.10", "-10.0.0.20", "10.0.0.10-", "1-2-3", ""})
+    for (const char* bad : {"10.0.0.10", "-10.0.0.20", "10.0.0.10-", "1-2-3", "",
+                            "10.0.0.256-10.0.0.20", "10.0.0.10-10.0.0"})
         EXPECT_FALSE(ParseAddressRange(bad)) << bad;
 }
 
