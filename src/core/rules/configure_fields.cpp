@@ -264,32 +264,6 @@ bool SameAsReported(const FieldEntry& entry, const ap_info_stu& record, std::str
     return number && number == entry.number(record);
 }
 
-WirelessTabInput InputOf(const WirelessTabView& view) {
-    WirelessTabInput input;
-    input.ssid = view.ssid;
-    input.hide_ssid = view.hide_ssid;
-    input.dfs = view.dfs_checked;
-    input.network_mode = view.network_modes.SelectedData();
-    input.bandwidth = view.bandwidths.SelectedData();
-    input.country_row = view.countries.SelectedData();
-    input.channel = view.channels.SelectedData();
-    input.extension_channel = view.extension_channels.list.SelectedData();
-    input.tx_power = view.tx_power;
-    input.security.mode = view.security_modes.SelectedData();
-    input.security.psk = view.psk;
-    input.security.wep.auth_type = view.wep.auth_types.SelectedData();
-    input.security.wep.default_key = view.wep.default_keys.SelectedData();
-    input.security.wep.keys = view.wep.keys;
-    for (std::size_t key = 0; key < 4; ++key)
-        input.security.wep.formats[key] = view.wep.formats[key].SelectedData();
-    input.security.wpa.cipher = view.wpa.ciphers.SelectedData();
-    input.security.wpa.server = view.wpa.server;
-    input.security.wpa.port = view.wpa.port;
-    input.security.wpa.secret = view.wpa.secret;
-    input.security.wpa.interval = view.wpa.interval;
-    return input;
-}
-
 }  // namespace
 
 FieldKind KindOfField(std::string_view name) {
@@ -326,7 +300,7 @@ std::optional<FieldProblem> CheckFieldNames(std::span<const FieldAssignment> val
 ConfigurationForms OpenConfigurationForms(const ap_info_stu& record) {
     ConfigurationForms forms;
     forms.wireless_view = OpenWirelessTab(record);
-    forms.wireless = InputOf(forms.wireless_view);
+    forms.wireless = SelectedInput(forms.wireless_view);
     forms.ip = FillIpTab(record);
     forms.vlan_view = OpenVlanTab(record);
     forms.reboot_view = OpenRebootScheduleTab(record);

@@ -61,6 +61,10 @@ struct WirelessTabView {
 
 WirelessTabView OpenWirelessTab(const ap_info_stu& record);
 
+// What the tab's widgets read back while they show `view`: the input of an operator who changed
+// nothing.
+WirelessTabInput SelectedInput(const WirelessTabView& view);
+
 // The lists an operator's change rebuilds; a list left empty here keeps what it shows.
 struct WirelessTabUpdate {
     std::optional<ListFill> bandwidths;

@@ -55,32 +55,8 @@ ap_info_stu Radio24() {
     return r;
 }
 
-// What the dialog reads back from its widgets when the operator changed nothing.
-WirelessTabInput InputOf(const WirelessTabView& view) {
-    WirelessTabInput input;
-    input.ssid = view.ssid;
-    input.hide_ssid = view.hide_ssid;
-    input.dfs = view.dfs_checked;
-    input.network_mode = view.network_modes.SelectedData();
-    input.bandwidth = view.bandwidths.SelectedData();
-    input.country_row = view.countries.SelectedData();
-    input.channel = view.channels.SelectedData();
-    input.extension_channel = view.extension_channels.list.SelectedData();
-    input.tx_power = view.tx_power;
-    input.security.mode = view.security_modes.SelectedData();
-    input.security.psk = view.psk;
-    input.security.wep.auth_type = view.wep.auth_types.SelectedData();
-    input.security.wep.default_key = view.wep.default_keys.SelectedData();
-    input.security.wep.keys = view.wep.keys;
-    for (std::size_t k = 0; k < 4; ++k)
-        input.security.wep.formats[k] = view.wep.formats[k].SelectedData();
-    input.security.wpa = {view.wpa.ciphers.SelectedData(), view.wpa.server, view.wpa.port,
-                          view.wpa.secret, view.wpa.interval};
-    return input;
-}
-
 WirelessTabInput UntouchedInput(const ap_info_stu& record) {
-    return InputOf(OpenWirelessTab(record));
+    return SelectedInput(OpenWirelessTab(record));
 }
 
 WirelessTabOutput Saved(const ap_info_stu& record, const WirelessTabInput& input) {
