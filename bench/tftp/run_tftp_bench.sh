@@ -11,6 +11,10 @@
 #     with tftp-hpa's client (512-byte blocks) and with curl at a block size of 1468: the total
 #     time of each and their ratio (in.tftpd's time over FileServer's; goal at least 1.0);
 #   - the server's CPU time per transfer (user + system, children included for in.tftpd);
+#   - the lockstep row again with both servers and every client held to one processor: the
+#     servers' own cost per block, without what the kernel spends moving wake-ups between
+#     processors (a lane of the file server answers several clients, which the scheduler
+#     spreads over the processors; a child of in.tftpd answers one, and stays beside it);
 #   - the simulator's device client fetching the image with a window of 16 blocks against its
 #     lockstep fetch (goal: at least 4 times faster): on the bare loopback, where a round trip
 #     costs a few microseconds and both are bound by the work per block, and over a link with a
@@ -116,11 +120,20 @@ cpu_ms() {  # cpu_ms NAME PID: the CPU time of a server, in ms; "-" where it can
 }
 
 failed=0
+one_cpu=$(python3 -c 'import os; print(min(os.sched_getaffinity(0)))')
+all_cpus=$(python3 -c 'import os; print(",".join(map(str, sorted(os.sched_getaffinity(0)))))')
+# Holds both servers (every thread of them, and what in.tftpd forks later) to CPUS.
+hold_servers() {  # hold_servers CPUS
+    taskset -a -p -c "$1" "$fs_pid" >/dev/null
+    taskset -a -p -c "$1" "$hpa_pid" >/dev/null
+}
 fetch() {  # fetch CLIENT PORT INDEX
     local out=$work/out/$3.bin
     rm -f "$out"
     case $1 in
         tftp) tftp -m binary 127.0.0.1 "$2" -c get image.bin "$out" >/dev/null 2>&1 ;;
+        tftp1) taskset -c "$one_cpu" tftp -m binary 127.0.0.1 "$2" -c get image.bin "$out" \
+            >/dev/null 2>&1 ;;
         curl) curl -sS --tftp-blksize 1468 -o "$out" "tftp://127.0.0.1:$2/image.bin" 2>/dev/null ;;
     esac
     [ "$(sha256sum <"$out")" = "$want" ]
@@ -150,7 +163,10 @@ median() {  # median of the arguments
 }
 
 declare -A seconds cpu
-for client in tftp curl; do
+clients_kinds=(tftp curl)
+[ $smoke = 1 ] || clients_kinds+=(tftp1)
+for client in "${clients_kinds[@]}"; do
+    [ $client = tftp1 ] && hold_servers "$one_cpu"
     for server in fileserver tftpd; do
         times=() cpus=()
         for ((r = 0; r < rounds; r++)); do
@@ -165,6 +181,7 @@ for client in tftp curl; do
         seconds[$client.$server]=$(median "${times[@]}")
         cpu[$client.$server]=$(median "${cpus[@]}")
     done
+    [ $client = tftp1 ] && hold_servers "$all_cpus"
 done
 
 # Prints the median time in ms of the device client's fetch, windowed or lockstep.
@@ -187,15 +204,19 @@ mib=$(awk -v s="$size" 'BEGIN { printf "%g", s / 1048576 }')
 echo "TFTP: $clients parallel fetches of a $mib MiB image, median of $rounds rounds"
 printf '%-28s %12s %12s %9s %14s %14s\n' "Clients" "FileServer s" "in.tftpd s" "Ratio" \
     "FS CPU ms/xfer" "hpa CPU ms/xfer"
-for client in tftp curl; do
-    label="tftp-hpa, lockstep, 512 B"
-    [ $client = curl ] && label="curl, blksize 1468"
+for client in "${clients_kinds[@]}"; do
+    case $client in
+        tftp) label="tftp-hpa, lockstep, 512 B" ;;
+        curl) label="curl, blksize 1468" ;;
+        tftp1) label="lockstep, on one processor" ;;
+    esac
     ratio=$(awk -v a="${seconds[$client.tftpd]}" -v b="${seconds[$client.fileserver]}" \
         'BEGIN { printf "%.2f", a / b }')
     printf '%-28s %12s %12s %9s %14s %14s\n' "$label" "${seconds[$client.fileserver]}" \
         "${seconds[$client.tftpd]}" "$ratio" "${cpu[$client.fileserver]}" "${cpu[$client.tftpd]}"
 done
 echo "Ratio: in.tftpd's total time over FileServer's (goal: at least 1.0 lockstep)."
+[ $smoke = 1 ] || echo "One processor: the lockstep row with servers and clients held to processor $one_cpu."
 echo "CPU: the server's user and system time per transfer$([ -n "$cgroup" ] && echo ", from a cgroup of its own")."
 speedup() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
 link_mib=$(awk -v s="$link_size" 'BEGIN { printf "%g", s / 1048576 }')
