@@ -68,12 +68,17 @@ void EventLoopProbe::Run(std::stop_token stop) {
             std::lock_guard lock(mutex_);
             ping = ++sent_;
         }
+        // The wait ends when the window's thread handles the ping, timed there: how soon this
+        // thread gets to run again afterwards is not the window's delay.
         QMetaObject::invokeMethod(
             &receiver_,
-            [this, ping] {
+            [this, ping, posted] {
+                const auto handled = Clock::now();
                 {
                     std::lock_guard lock(mutex_);
                     answered_ = ping;
+                    Record(posted,
+                           std::chrono::duration<double, std::milli>(handled - posted).count());
                 }
                 handled_.notify_all();
             },
@@ -84,13 +89,11 @@ void EventLoopProbe::Run(std::stop_token stop) {
         }
         if (stop.stop_requested())
             return;
-        Record(posted, std::chrono::duration<double, std::milli>(Clock::now() - posted).count());
         std::this_thread::sleep_for(spacing_);
     }
 }
 
 void EventLoopProbe::Record(Clock::time_point posted, double waited_ms) {
-    std::lock_guard lock(mutex_);
     if (!phase_.empty()) {
         waits_[phase_].push_back(
             {std::chrono::duration<double, std::milli>(posted - entered_).count(), waited_ms});

@@ -48,6 +48,7 @@ public:
 
 private:
     void Run(std::stop_token stop);
+    // Under mutex_.
     void Record(Clock::time_point posted, double waited_ms);
 
     struct Wait {
