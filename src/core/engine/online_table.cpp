@@ -32,15 +32,49 @@ bool Contains(const char (&field)[N], uint8_t length, std::string_view needle) {
 
 }  // namespace
 
+OnlineEntry* OnlineTable::FindMac(std::string_view mac) {
+    const auto found = by_mac_.find(mac);
+    return found == by_mac_.end() ? nullptr : &entries_[found->second];
+}
+
+bool OnlineTable::ReportedByAnother(std::string_view address, const OnlineEntry* except) const {
+    const auto found = reported_at_.find(address);
+    std::size_t holders = found == reported_at_.end() ? 0 : found->second;
+    if (except != nullptr && except->state == EntryState::kReported && except->address == address)
+        --holders;
+    return holders > 0;
+}
+
+void OnlineTable::Uncount(const OnlineEntry& entry) {
+    if (entry.state != EntryState::kReported)
+        return;
+    const auto found = reported_at_.find(entry.address);
+    if (found != reported_at_.end() && --found->second == 0)
+        reported_at_.erase(found);
+}
+
+void OnlineTable::Count(const OnlineEntry& entry) {
+    if (entry.state == EntryState::kReported)
+        ++reported_at_[entry.address];
+}
+
+void OnlineTable::Reindex() {
+    by_mac_.clear();
+    reported_at_.clear();
+    for (std::size_t k = 0; k < entries_.size(); ++k) {
+        by_mac_.emplace(entries_[k].mac, k);
+        Count(entries_[k]);
+    }
+}
+
 bool OnlineTable::NoteSearchAnswer(std::string_view sender, std::string_view mac,
                                    uint16_t device_type, const DeviceSummary& summary) {
     std::lock_guard lock(mutex_);
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [&](const OnlineEntry& e) { return e.mac == mac; });
-    if (it != entries_.end()) {
-        it->device_type = device_type;
-        it->countdown = kLifeTicks;
-        CopyVersion(*it, summary);
+    OnlineEntry* known = FindMac(mac);
+    if (known != nullptr) {
+        known->device_type = device_type;
+        known->countdown = kLifeTicks;
+        CopyVersion(*known, summary);
     } else {
         OnlineEntry entry;
         entry.address = std::string(sender);
@@ -60,47 +94,45 @@ bool OnlineTable::NoteSearchAnswer(std::string_view sender, std::string_view mac
             entry.tdmaEn = summary.tdmaEn;
         }
         entries_.push_back(std::move(entry));
+        by_mac_.emplace(entries_.back().mac, entries_.size() - 1);
+        known = &entries_.back();
     }
-    const bool reported_here = std::any_of(entries_.begin(), entries_.end(), [&](const auto& e) {
-        return e.address == sender && e.state == EntryState::kReported && e.mac == mac;
-    });
+    const bool reported_here = known->address == sender && known->state == EntryState::kReported;
     return !reported_here;
 }
 
 bool OnlineTable::NoteHeartbeat(std::string_view sender, std::string_view mac,
                                 const DeviceSummary& summary) {
     std::lock_guard lock(mutex_);
-    auto it = std::find_if(entries_.begin(), entries_.end(),
-                           [&](const OnlineEntry& e) { return e.mac == mac; });
-    if (it == entries_.end())
+    OnlineEntry* entry = FindMac(mac);
+    if (entry == nullptr)
         return false;
-    it->countdown = kLifeTicks;
-    it->up_time = summary.up_time;
-    CopyVersion(*it, summary);
-    it->address = std::string(sender);
+    entry->countdown = kLifeTicks;
+    entry->up_time = summary.up_time;
+    CopyVersion(*entry, summary);
+    if (entry->address != sender) {
+        Uncount(*entry);
+        entry->address = std::string(sender);
+        Count(*entry);
+    }
     return true;
 }
 
 bool OnlineTable::AcceptReport(std::string_view sender, std::string_view mac, uint16_t device_type,
                                std::span<const uint8_t> block) {
     std::lock_guard lock(mutex_);
-    OnlineEntry* address_holder = nullptr;
-    OnlineEntry* mac_holder = nullptr;
-    for (auto& entry : entries_) {
-        if (entry.address == sender && entry.state == EntryState::kReported)
-            address_holder = &entry;
-        if (entry.mac == mac)
-            mac_holder = &entry;
-    }
-    if (mac_holder == nullptr || (address_holder != nullptr && address_holder != mac_holder))
+    OnlineEntry* mac_holder = FindMac(mac);
+    if (mac_holder == nullptr || ReportedByAnother(sender, mac_holder))
         return false;
+    Uncount(*mac_holder);
     mac_holder->device_type = device_type;
     mac_holder->state = EntryState::kReported;
+    mac_holder->address = std::string(sender);
+    Count(*mac_holder);
     uint32_t up_time = 0;
     for (std::size_t k = 0; k < 4; ++k)
         up_time |= static_cast<uint32_t>(ByteAt(block, kBlockUptime + k)) << (8 * k);
     mac_holder->up_time = up_time;
-    mac_holder->address = std::string(sender);
     for (std::size_t k = 0; k < sizeof mac_holder->version; ++k)
         mac_holder->version[k] = static_cast<char>(ByteAt(block, kBlockVersion + k));
     mac_holder->version_len = ByteAt(block, kBlockVersionLen);
@@ -111,37 +143,36 @@ bool OnlineTable::AcceptReport(std::string_view sender, std::string_view mac, ui
 
 bool OnlineTable::ApplyAddressChange(std::string_view sender, std::string_view mac) {
     std::lock_guard lock(mutex_);
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const OnlineEntry& e) {
-        return e.mac == mac && e.address == sender;
-    });
-    if (it != entries_.end() && !it->new_address.empty() && it->new_address != it->address) {
-        it->address = it->new_address;
-        it->new_address.clear();
+    OnlineEntry* entry = FindMac(mac);
+    if (entry == nullptr || entry->new_address.empty())
+        return false;
+    const auto move = [&] {
+        Uncount(*entry);
+        entry->address = entry->new_address;
+        entry->new_address.clear();
+        Count(*entry);
+    };
+    if (entry->address == sender && entry->new_address != entry->address) {
+        move();
         return false;
     }
     // A heartbeat from the new address may have moved the entry already.
-    auto moved = std::find_if(entries_.begin(), entries_.end(), [&](const OnlineEntry& e) {
-        return e.mac == mac && !e.new_address.empty() && e.new_address == sender;
-    });
-    if (moved == entries_.end())
+    if (entry->new_address != sender)
         return false;
-    moved->address = moved->new_address;
-    moved->new_address.clear();
+    move();
     return true;
 }
 
 void OnlineTable::NoteNewIp(std::string_view mac, std::string_view current_ip,
                             std::string_view new_ip) {
     std::lock_guard lock(mutex_);
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const OnlineEntry& e) {
-        return e.mac == mac && e.address == current_ip && e.state == EntryState::kReported;
-    });
-    if (it == entries_.end())
+    OnlineEntry* entry = FindMac(mac);
+    if (entry == nullptr || entry->address != current_ip || entry->state != EntryState::kReported)
         return;
     if (new_ip == current_ip)
-        it->new_address.clear();
+        entry->new_address.clear();
     else
-        it->new_address = std::string(new_ip);
+        entry->new_address = std::string(new_ip);
 }
 
 std::vector<std::string> OnlineTable::Expire() {
@@ -156,6 +187,8 @@ std::vector<std::string> OnlineTable::Expire() {
             --entry.countdown;
         return false;
     });
+    if (!expired.empty())
+        Reindex();
     return expired;
 }
 
@@ -179,7 +212,9 @@ std::vector<DeviceAddress> OnlineTable::AllDevices() const {
 
 void OnlineTable::DropFound() {
     std::lock_guard lock(mutex_);
-    std::erase_if(entries_, [](const OnlineEntry& e) { return e.state == EntryState::kFound; });
+    if (std::erase_if(entries_,
+                      [](const OnlineEntry& e) { return e.state == EntryState::kFound; }) > 0)
+        Reindex();
 }
 
 std::vector<std::string> OnlineTable::AllMacs() const {

@@ -1,7 +1,9 @@
 // The devices that currently answer: born by a search answer, kept alive by answers and
 // heartbeats, promoted by an accepted report, and expired when they fall silent. Every
 // operation takes the table's own lock and nothing else, so callers may send or touch the
-// store only after it returns.
+// store only after it returns. Every datagram looks its device up by MAC, so the entries are
+// indexed by MAC, and the reported ones counted per address, instead of walked: thousands of
+// devices answer within the same second.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/protocol/device_record.h"
@@ -90,8 +93,28 @@ public:
     std::vector<OnlineEntry> Snapshot() const;
 
 private:
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    template <typename Value>
+    using TextMap = std::unordered_map<std::string, Value, TextHash, std::equal_to<>>;
+
+    OnlineEntry* FindMac(std::string_view mac);
+    // Whether a reported entry other than `except` holds `address`.
+    bool ReportedByAnother(std::string_view address, const OnlineEntry* except) const;
+    // Around every change of a reported entry's address or state.
+    void Uncount(const OnlineEntry& entry);
+    void Count(const OnlineEntry& entry);
+    // After entries were removed.
+    void Reindex();
+
     mutable std::mutex mutex_;
-    std::vector<OnlineEntry> entries_;
+    std::vector<OnlineEntry> entries_;  // in the order devices were found
+    TextMap<std::size_t> by_mac_;       // index into entries_
+    TextMap<std::size_t> reported_at_;  // reported entries per address
 };
 
 }  // namespace brelvo::core

@@ -108,6 +108,42 @@ TEST(OnlineTable, ReportedEntryExpiresOnTheFourthSilentTickFoundEntriesNever) {
     EXPECT_EQ(table.Snapshot().size(), 1u);  // the found entry stays
 }
 
+// The table finds devices by MAC and counts reported ones per address; both must follow every
+// removal and every move, or a device is lost or an address stays taken.
+TEST(OnlineTable, LookupsFollowRemovalsAndMoves) {
+    constexpr char kMacC[] = "00:90:4c:00:00:03";
+    OnlineTable table;
+    table.NoteSearchAnswer("192.168.77.2", kMacA, 14, Summary("V1"));
+    table.NoteSearchAnswer("192.168.77.3", kMacB, 14, Summary("V1"));
+    table.NoteSearchAnswer("192.168.77.4", kMacC, 14, Summary("V1"));
+    ASSERT_TRUE(table.AcceptReport("192.168.77.2", kMacA, 14, Block()));
+    ASSERT_TRUE(table.AcceptReport("192.168.77.4", kMacC, 14, Block()));
+    table.DropFound();  // B, found only, goes: C moves forward in the table
+    EXPECT_TRUE(table.NoteHeartbeat("192.168.77.4", kMacC, Summary("V2", 9)));
+    EXPECT_FALSE(table.NoteHeartbeat("192.168.77.3", kMacB, Summary("V2", 9)));
+
+    // A moves away from .2: the address is free for another device's report.
+    EXPECT_TRUE(table.NoteHeartbeat("192.168.77.12", kMacA, Summary("V2", 9)));
+    table.NoteSearchAnswer("192.168.77.2", kMacB, 14, Summary("V1"));
+    EXPECT_TRUE(table.AcceptReport("192.168.77.2", kMacB, 14, Block()));
+    // ...while .4 stays taken by C.
+    EXPECT_FALSE(table.AcceptReport("192.168.77.4", kMacB, 14, Block()));
+
+    // A falls silent and expires; B and C are still found by MAC afterwards.
+    for (int tick = 0; tick < 3; ++tick) {
+        table.Expire();
+        table.NoteHeartbeat("192.168.77.2", kMacB, Summary("V2", 9));
+        table.NoteHeartbeat("192.168.77.4", kMacC, Summary("V2", 9));
+    }
+    EXPECT_EQ(table.Expire(), std::vector<std::string>{kMacA});
+    EXPECT_TRUE(table.NoteHeartbeat("192.168.77.2", kMacB, Summary("V3", 9)));
+    EXPECT_TRUE(table.NoteHeartbeat("192.168.77.4", kMacC, Summary("V3", 9)));
+    EXPECT_FALSE(table.NoteHeartbeat("192.168.77.12", kMacA, Summary("V3", 9)));
+    // A's old address .12 is free again.
+    table.NoteSearchAnswer("192.168.77.12", kMacA, 14, Summary("V1"));
+    EXPECT_TRUE(table.AcceptReport("192.168.77.12", kMacA, 14, Block()));
+}
+
 TEST(OnlineTable, HeartbeatKeepsAKnownDeviceAliveAndMovesItIgnoresStrangers) {
     OnlineTable table;
     EXPECT_FALSE(table.NoteHeartbeat("192.168.77.2", kMacA, Summary("V1", 7)));
