@@ -24,6 +24,7 @@
 #include "core/store/ado_recordset.h"
 #include "core/store/device_list_index.h"
 #include "core/store/device_store.h"
+#include "core/support/fair_mutex.h"
 
 namespace brelvo::core {
 
@@ -104,7 +105,8 @@ private:
     std::optional<std::string> FirstMacWhere(Sql which, std::string_view mac_value);
 
     const std::filesystem::path database_file_;
-    mutable std::mutex mutex_;
+    // Fair: the window's page query must not wait out a whole burst of stored reports.
+    mutable FairMutex mutex_;
     CADODatabase database_;
     // Declared after the connection, so they are finalized before it closes.
     std::map<Sql, CADORecordset> prepared_;
