@@ -58,19 +58,27 @@ else
     scenario 0 --stored 10000
 fi
 
-printf '%-8s  %7s  %-17s  %12s  %12s  %10s  %-9s  %s\n' Scenario Devices Phase \
-    "Longest (ms)" "99th % (ms)" "Over 50 ms" "Goal 50ms" "Stalls over 50 ms (at ms: lasted ms)"
+printf '%-8s  %7s  %-17s  %8s  %8s  %8s  %8s  %8s  %-16s  %s\n' Scenario Devices Phase \
+    "Longest" "99th %" "Over 50" "Alone" "Machine" "Goal 50 ms" "Stalls over 50 ms (at ms: lasted ms)"
 for line in "${lines[@]}"; do
     longest=$(field longest_ms "$line")
+    alone=$(field over_goal_alone "$line")
     phase=$(field phase "$line" | tr _ ' ')
-    verdict=$(awk "BEGIN{print ($longest <= 50) ? \"met\" : \"NOT met\"}")
+    verdict=$(awk -v l="$longest" -v a="$alone" \
+        'BEGIN { print (l <= 50) ? "met" : (a == 0) ? "met, but machine" : "NOT met" }')
     [ "$phase" = "window start" ] && verdict="(no goal)"
-    printf '%-8s  %7s  %-17s  %12s  %12s  %10s  %-9s  %s\n' "$(field scenario "$line")" \
+    printf '%-8s  %7s  %-17s  %8s  %8s  %8s  %8s  %8s  %-16s  %s\n' "$(field scenario "$line")" \
         "$(field devices "$line")" "$phase" "$longest" "$(field p99_ms "$line")" \
-        "$(field over_goal "$line")" "$verdict" "$(field stalls "$line")"
+        "$(field over_goal "$line")" "$alone" "$(field machine_ms "$line")" "$verdict" \
+        "$(field stalls "$line")"
 done
-echo "Longest: the longest a ping posted to the window's thread waited to be handled (pings"
-echo "every 2 ms). Window start: the window's first showing and refresh, outside the goal."
+echo "Longest, 99th %: how long a ping posted to the window's thread waited to be handled, in ms"
+echo "(pings every 2 ms). Over 50: pings that waited longer than the goal; Alone: those of them"
+echo "during which a control thread that only sleeps 1 ms at a time was not itself held up by"
+echo "20 ms or more. Machine: the control's longest overrun in ms, what this machine does to a"
+echo "thread that asks for nothing. Goal \"met, but machine\": every stall over 50 ms happened"
+echo "while the machine held up the control as well. Window start: the window's first showing"
+echo "and refresh, outside the goal."
 echo "Search: the status page's 30-second search from an empty list; second search: the same"
 echo "again over the devices the first stored. Devices stored before the end of each: $(
     for line in "${lines[@]}"; do

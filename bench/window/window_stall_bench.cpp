@@ -132,9 +132,10 @@ void Print(const char* scenario, int devices, std::string phase, const bench::St
     }
     std::printf(
         "scenario=%s devices=%d phase=%s longest_ms=%.1f p99_ms=%.1f over_goal=%zu "
-        "pings=%zu goal_ms=%lld stalls=%s%s\n",
+        "over_goal_alone=%zu machine_ms=%.1f pings=%zu goal_ms=%lld stalls=%s%s\n",
         scenario, devices, phase.c_str(), figures.longest_ms, figures.p99_ms, figures.over_goal,
-        figures.pings, static_cast<long long>(bench::EventLoopProbe::kGoal.count()),
+        figures.over_goal_alone, figures.machine_longest_ms, figures.pings,
+        static_cast<long long>(bench::EventLoopProbe::kGoal.count()),
         stalls.empty() ? "-" : stalls.c_str(), extra.c_str());
     std::fflush(stdout);
 }
